@@ -1,0 +1,267 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/resources.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_builder.h"
+#include "engine/core/time.h"
+#include "engine/platform/application.h"
+
+namespace Engine {
+namespace {
+std::map<std::string, std::string>& SceneTexts() {
+    static std::map<std::string, std::string> texts;
+    return texts;
+}
+SceneManager& Manager() { return Runtime::Current().scenes(); }
+
+bool ValidSceneName(const std::string& name) {
+    return !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
+}
+
+std::string ScenePath(const std::string& name) { return Application::AssetsPath() + "/scenes/" + name + ".json"; }
+
+std::optional<std::string> SceneText(const std::string& name) {
+    if (auto it = SceneTexts().find(name); it != SceneTexts().end()) return it->second;
+    if (!ValidSceneName(name)) return std::nullopt;
+    std::ifstream in(ScenePath(name), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& r : roots_)
+        if (GameObject* go = r.Get()) out.push_back(go);
+    return out;
+}
+
+SceneManager::SceneManager() {
+    persistent_ = std::make_unique<Scene>();
+    persistent_->name_ = "DontDestroyOnLoad";
+    persistent_->persistent_ = true;
+    persistent_->loaded_ = true;
+    persistent_->handle_ = -1;
+}
+
+SceneManager::~SceneManager() = default;
+
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Manager().sceneLoaded_; }
+Event<Scene*>& SceneManager::sceneUnloaded() { return Manager().sceneUnloaded_; }
+
+void SceneManager::RegisterSceneText(const std::string& name, std::string json) { SceneTexts()[name] = std::move(json); }
+void SceneManager::ClearRegisteredScenes() { SceneTexts().clear(); }
+
+bool SceneManager::SceneExists(const std::string& name) {
+    if (SceneTexts().count(name)) return true;
+    std::error_code ec;
+    return ValidSceneName(name) && std::filesystem::is_regular_file(ScenePath(name), ec);
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!SceneExists(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it does not exist");
+        return;
+    }
+    Manager().requests_.push_back({Request::Kind::Load, name, mode, nullptr, Time::frameCount()});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!SceneExists(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it does not exist");
+        op->done_ = true;
+        op->failed_ = true;
+        return op;
+    }
+    Manager().requests_.push_back({Request::Kind::Load, name, mode, op, Time::frameCount()});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!GetSceneByName(name)) {
+        op->done_ = true;
+        op->failed_ = true;
+        return op;
+    }
+    Manager().requests_.push_back({Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
+    return op;
+}
+
+bool SceneManager::IsSceneLoaded(const std::string& name) {
+    Scene* s = GetSceneByName(name);
+    return s && s->loaded_;
+}
+
+Scene* SceneManager::GetActiveScene() { return Manager().active_; }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    SceneManager& m = Manager();
+    for (auto& s : m.scenes_)
+        if (s.get() == scene && s->loaded_) {
+            m.active_ = scene;
+            return true;
+        }
+    return false;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : Manager().scenes_)
+        if (s->name_ == name && s->loaded_) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    std::vector<Scene*> out;
+    for (auto& s : Manager().scenes_)
+        if (s->loaded_) out.push_back(s.get());
+    return out;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(LoadedScenes().size()); }
+
+Scene* SceneManager::PersistentScene() { return Manager().persistent_.get(); }
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    GameObject* root = object;
+    while (root->parentObject()) root = root->parentObject();
+    SceneManager& m = Manager();
+    if (root->scene() == m.persistent_.get()) return;
+    m.RemoveRoot(root);
+    for (GameObject* go : root->Subtree(true)) go->scene_ = m.persistent_.get();
+    m.AddRoot(m.persistent_.get(), root);
+}
+
+Scene* SceneManager::NewScene(const std::string& name) {
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = name;
+    scene->handle_ = nextHandle_++;
+    scene->loaded_ = true;
+    scenes_.push_back(std::move(scene));
+    return scenes_.back().get();
+}
+
+Scene* SceneManager::SceneForNewObject() {
+    if (!active_) active_ = NewScene("Untitled");
+    return active_;
+}
+
+void SceneManager::AddRoot(Scene* scene, GameObject* object) {
+    if (!scene) return;
+    for (const auto& r : scene->roots_)
+        if (r.Get() == object) return;
+    scene->roots_.push_back(Ref<GameObject>(object));
+}
+
+void SceneManager::RemoveRoot(GameObject* object) {
+    Scene* s = object->scene();
+    if (!s) return;
+    std::erase_if(s->roots_, [object](const Ref<GameObject>& r) { return r.UncheckedPointer() == object; });
+}
+
+void SceneManager::Unload(Scene* scene) {
+    std::vector<GameObject*> roots = scene->GetRootGameObjects();
+    for (GameObject* root : roots)
+        if (!root->IsDestroyed()) Object::DestroyImmediate(root);
+    scene->loaded_ = false;
+    scene->roots_.clear();
+    if (active_ == scene) active_ = nullptr;
+    sceneUnloaded_.InvokeGuarded(scene);
+    // Keep the Scene record alive until the end of the call: listeners were handed its pointer.
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; });
+    if (it != scenes_.end()) {
+        std::unique_ptr<Scene> dead = std::move(*it);
+        scenes_.erase(it);
+    }
+    if (!active_)
+        for (auto& s : scenes_)
+            if (s->loaded_) {
+                active_ = s.get();
+                break;
+            }
+}
+
+bool SceneManager::Load(const Request& request) {
+    auto text = SceneText(request.name);
+    const std::string file = "scenes/" + request.name + ".json";
+    if (!text) {
+        Log::Error("Scene '" + request.name + "' couldn't be loaded because it does not exist");
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    try {
+        Json j = Json::parse(*text);
+        LoadContext ctx;
+        ctx.file = file;
+        ctx.loadAsset = [](const std::string& path, const TypeInfo* wanted) { return Resources::LoadAsset(path, wanted); };
+        if (!j.is_object() || !j.contains("objects")) ctx.Fail("a scene file holds its entries under \"objects\"");
+        roots = SceneBuilder::Build(j["objects"], ctx, false);
+    } catch (const Json::exception& e) {
+        Log::Error(file + ": not valid JSON: " + e.what());
+        return false;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Scene '") + request.name + "' failed to load: " + e.what());
+        return false;
+    }
+    if (request.mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : scenes_)
+            if (s->loaded_) old.push_back(s.get());
+        for (Scene* s : old) Unload(s);
+    }
+    Scene* scene = NewScene(request.name);
+    if (request.mode == LoadSceneMode::Single || !active_) active_ = scene;
+    SceneBuilder::Attach(scene, roots);
+    sceneLoaded_.InvokeGuarded(scene, request.mode);
+    return true;
+}
+
+void SceneManager::ProcessRequests() {
+    if (requests_.empty()) return;
+    std::vector<Request> now, later;
+    for (Request& r : requests_) {
+        bool ready = r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
+        if (r.operation && r.frameRequested < Time::frameCount()) r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
+        (ready ? now : later).push_back(std::move(r));
+    }
+    requests_ = std::move(later);
+    for (Request& r : now) {
+        bool ok;
+        if (r.kind == Request::Kind::Load) {
+            ok = Load(r);
+        } else {
+            Scene* s = GetSceneByName(r.name);
+            ok = s != nullptr;
+            if (s) Unload(s);
+        }
+        if (r.operation) {
+            r.operation->progress_ = 1.0f;
+            r.operation->done_ = true;
+            r.operation->failed_ = !ok;
+        }
+    }
+}
+
+void SceneManager::DestroyAll() {
+    std::vector<Scene*> loaded;
+    for (auto& s : scenes_) loaded.push_back(s.get());
+    for (Scene* s : loaded) Unload(s);
+    for (GameObject* root : persistent_->GetRootGameObjects())
+        if (!root->IsDestroyed()) Object::DestroyImmediate(root);
+    persistent_->roots_.clear();
+    requests_.clear();
+}
+
+}  // namespace Engine

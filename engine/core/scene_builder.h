@@ -1,0 +1,37 @@
+// Builds scene objects from data-file entries and clones objects. Used by scenes, templates and
+// Instantiate; game code goes through those.
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math/math.h"
+
+namespace Engine {
+
+class GameObject;
+class LoadContext;
+class Scene;
+
+class SceneBuilder {
+public:
+    // Reads a list of object entries into detached, inactive objects. Throws LoadError; objects made
+    // before the error are discarded.
+    static std::vector<GameObject*> Build(const nlohmann::json& objects, LoadContext& ctx, bool asTemplates);
+    // Adds roots to a scene in order and activates them.
+    static void Attach(Scene* scene, const std::vector<GameObject*>& roots);
+    // Frees objects that were never attached; no hooks run.
+    static void Discard(const std::vector<GameObject*>& roots);
+    // A deep copy with references inside the original remapped; attached and activated under `parent`, or
+    // at the root of the scene new objects go to.
+    static GameObject* Clone(const GameObject& original, const Vec3& localPosition, const Quat& localRotation,
+                             GameObject* parent);
+
+private:
+    static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
+                                   bool asTemplate, std::vector<GameObject*>& made);
+    static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
+};
+
+}  // namespace Engine

@@ -1,0 +1,194 @@
+#include "engine/core/task_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+
+bool TaskHandle::IsRunning() const {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt && rt->tasks().IsRunning(*this);
+}
+
+bool Task::ChildAwaiter::await_ready() {
+    Runtime& rt = Runtime::Current();
+    Component* host = rt.tasks().CurrentHost();
+    if (!host) ThrowMissing("A task can only be awaited from inside another task");
+    started = rt.tasks().Start(host, std::move(child));
+    return !rt.tasks().IsRunning(started);
+}
+
+void Task::ChildAwaiter::await_suspend(Handle parent) { parent.promise().wait = {WaitKind::Task, 0.0f, {}, started}; }
+
+TaskScheduler::~TaskScheduler() { StopAll(); }
+
+Component* TaskScheduler::CurrentHost() const {
+    return stepping_.empty() ? nullptr : records_[stepping_.back()].host;
+}
+
+TaskHandle TaskScheduler::Start(Component* host, Task task) {
+    if (!task.IsValid()) return {};
+    GameObject* go = host->gameObject();
+    if (!go || !go->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + (go ? go->name() : host->name()) +
+                   "' is inactive!");
+        return {};
+    }
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[index];
+    r.coroutine = task.Release();
+    r.host = host;
+    r.hostRef = Ref<Component>(host);
+    r.alive = true;
+    r.stepping = false;
+    r.stopRequested = false;
+    ++running_;
+    TaskHandle handle{index, r.generation};
+    host->tasks_.push_back(handle);
+    Step(index);
+    return handle;
+}
+
+bool TaskScheduler::IsRunning(TaskHandle h) const { return Valid(h); }
+
+void TaskScheduler::Stop(TaskHandle h) {
+    if (!Valid(h)) return;
+    Record& r = records_[h.index];
+    if (r.stepping) {
+        r.stopRequested = true;
+        return;
+    }
+    Finish(h.index);
+}
+
+void TaskScheduler::Finish(uint32_t index) {
+    Record& r = records_[index];
+    if (!r.alive) return;
+    Task::Handle coroutine = r.coroutine;
+    TaskHandle handle{index, r.generation};
+    if (Component* host = r.hostRef.Get()) std::erase(host->tasks_, handle);
+    r.alive = false;
+    r.coroutine = {};
+    r.host = nullptr;
+    r.hostRef.Reset();
+    ++r.generation;
+    free_.push_back(index);
+    --running_;
+    // Destroying the frame runs the task's local destructors; they may start or stop other tasks.
+    if (coroutine) coroutine.destroy();
+}
+
+void TaskScheduler::Step(uint32_t index) {
+    {
+        Record& r = records_[index];
+        r.stepping = true;
+        stepping_.push_back(index);
+    }
+    Task::Handle coroutine = records_[index].coroutine;
+    coroutine.resume();
+    stepping_.pop_back();
+    Record& r = records_[index];  // the table may have grown during the step
+    r.stepping = false;
+    if (coroutine.promise().error) {
+        try {
+            std::rethrow_exception(coroutine.promise().error);
+        } catch (const std::exception& e) {
+            Log::Error("Frame task on " + (r.hostRef ? r.hostRef->ToString() : std::string("a destroyed host")) +
+                       " failed: " + e.what());
+        } catch (...) {
+            Log::Error("Frame task failed with an unknown error");
+        }
+        Finish(index);
+        return;
+    }
+    if (coroutine.done() || r.stopRequested || !r.hostRef) {
+        Finish(index);
+        return;
+    }
+    Place(index);
+}
+
+void TaskScheduler::Place(uint32_t index) {
+    Record& r = records_[index];
+    r.frameYielded = Time::frameCount();
+    const WaitRequest& w = r.coroutine.promise().wait;
+    r.waitStart = w.kind == WaitKind::SecondsRealtime ? Time::unscaledTime() : Time::time();
+    TaskHandle h{index, r.generation};
+    if (w.kind == WaitKind::EndOfFrame) endOfFrame_.push_back(h);
+    else afterUpdate_.push_back(h);
+}
+
+bool TaskScheduler::IsDue(const Record& r) const {
+    if (Time::frameCount() <= r.frameYielded) return false;
+    const WaitRequest& w = r.coroutine.promise().wait;
+    switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+        case WaitKind::EndOfFrame: return true;
+        case WaitKind::Seconds: return Time::time() - r.waitStart >= w.seconds - 1e-5f;
+        case WaitKind::SecondsRealtime: return Time::unscaledTime() - r.waitStart >= w.seconds - 1e-5f;
+        case WaitKind::Until: return !w.condition || w.condition();
+        case WaitKind::While: return !w.condition || !w.condition();
+        case WaitKind::Task: return !IsRunning(w.task);
+    }
+    return true;
+}
+
+void TaskScheduler::RunAfterUpdatePass() {
+    scratch_.clear();
+    std::swap(scratch_, afterUpdate_);
+    std::vector<TaskHandle> pass = std::move(scratch_);
+    for (TaskHandle h : pass) {
+        if (!Valid(h)) continue;
+        Record& r = records_[h.index];
+        if (!r.hostRef) {
+            Finish(h.index);
+            continue;
+        }
+        bool due;
+        try {
+            due = IsDue(r);
+        } catch (const std::exception& e) {
+            Log::Error("Frame task wait condition failed: " + std::string(e.what()));
+            Finish(h.index);
+            continue;
+        }
+        if (due) Step(h.index);
+        else afterUpdate_.push_back(h);
+    }
+    pass.clear();
+    scratch_ = std::move(pass);  // keep the capacity for the next frame
+}
+
+void TaskScheduler::RunEndOfFramePass() {
+    std::vector<TaskHandle> pass;
+    std::swap(pass, endOfFrame_);
+    for (TaskHandle h : pass) {
+        if (!Valid(h)) continue;
+        if (!records_[h.index].hostRef) {
+            Finish(h.index);
+            continue;
+        }
+        Step(h.index);
+    }
+}
+
+void TaskScheduler::StopAll() {
+    for (uint32_t i = 1; i < records_.size(); ++i)
+        if (records_[i].alive && !records_[i].stepping) Finish(i);
+    afterUpdate_.clear();
+    endOfFrame_.clear();
+}
+
+}  // namespace Engine

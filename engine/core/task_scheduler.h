@@ -1,0 +1,59 @@
+// The frame-task scheduler behind Component::StartTask (the rules are in task.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/task.h"
+
+namespace Engine {
+
+class Component;
+
+class TaskScheduler {
+public:
+    ~TaskScheduler();
+
+    // Runs the first step at once. Returns an empty handle when the host's object is inactive.
+    TaskHandle Start(Component* host, Task task);
+    void Stop(TaskHandle handle);
+    bool IsRunning(TaskHandle handle) const;
+    size_t RunningCount() const { return running_; }
+
+    void RunAfterUpdatePass();  // next frame, seconds, conditions, other tasks
+    void RunEndOfFramePass();
+    void StopAll();
+
+    // The host of the task being stepped right now, if any.
+    Component* CurrentHost() const;
+
+private:
+    struct Record {
+        Task::Handle coroutine;
+        Component* host = nullptr;
+        Ref<Component> hostRef;
+        uint32_t generation = 1;
+        bool alive = false;
+        bool stepping = false;
+        bool stopRequested = false;
+        int64_t frameYielded = 0;
+        float waitStart = 0.0f;
+    };
+    void Step(uint32_t index);
+    void Finish(uint32_t index);
+    void Place(uint32_t index);
+    bool IsDue(const Record& r) const;
+    bool Valid(TaskHandle h) const {
+        return h.index != 0 && h.index < records_.size() && records_[h.index].generation == h.generation &&
+               records_[h.index].alive;
+    }
+
+    std::vector<Record> records_ = std::vector<Record>(1);
+    std::vector<uint32_t> free_;
+    std::vector<TaskHandle> afterUpdate_, endOfFrame_, scratch_;
+    std::vector<uint32_t> stepping_;
+    size_t running_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,131 @@
+#include "engine/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // close() can report a late write error (e.g. on network file systems); callers that wrote must see it.
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
+    std::string content;
+    // Size is a hint only: files under /proc and /sys report 0 or a page size.
+    if (S_ISREG(info.st_mode) && info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    return content;
+}
+
+bool WriteAtomic(const std::filesystem::path& path, const char* data, size_t size) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    // A name of our own in the target's folder, so the rename stays on one file system. O_EXCL with a
+    // fresh name instead of mkstemp keeps the usual 0666 & ~umask permissions.
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(counter.fetch_add(1)));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    FileDescriptor file(fd);
+    if (!file.Valid()) return false;
+    bool ok = WriteFully(file.Get(), data, size) && ::fsync(file.Get()) == 0;
+    ok = file.Close() && ok;
+    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the content already is, so a failure here is not reported.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Valid()) ::fsync(directory.Get());
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadAllText(const std::filesystem::path& path) {
+    return ReadFile(path);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path) {
+    std::optional<std::string> content = ReadFile(path);
+    if (!content) return std::nullopt;
+    return std::vector<std::uint8_t>(content->begin(), content->end());
+}
+
+bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
+    return WriteAtomic(path, text.data(), text.size());
+}
+
+bool WriteAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return WriteAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool AppendText(const std::filesystem::path& path, std::string_view text) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!file.Valid()) return false;
+    bool ok = WriteFully(file.Get(), text.data(), text.size());
+    return file.Close() && ok;
+}
+
+bool EnsureDirectory(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+// Files: whole-file reads and crash-safe writes for the engine and the toolkit.
+//
+//   ReadAllText / ReadAllBytes    the whole file, or nullopt when it is missing, a folder or unreadable.
+//   WriteAllTextAtomic / ...Bytes the target ends up holding either its old content or exactly the new
+//                                 bytes, never a mix or a truncated file, even if the process dies midway:
+//                                 the bytes go to a temporary file in the same folder, are flushed to disk,
+//                                 and the temporary is renamed over the target. The folder must exist.
+//                                 On failure the temporary is removed and false is returned.
+//   AppendText                    appends to the file, creating it; not atomic (for logs and journals).
+//   EnsureDirectory               creates the folder and its parents; true if it exists afterwards.
+//
+// Paths are std::filesystem::path; a std::string converts implicitly. These helpers do not log: the
+// caller knows what the file is for and reports the failure in those terms.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::path& path);
+
+bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text);
+bool WriteAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+bool AppendText(const std::filesystem::path& path, std::string_view text);
+
+bool EnsureDirectory(const std::filesystem::path& path);
+
+}  // namespace Engine

@@ -1,0 +1,8 @@
+#include "recorder.h"
+
+#include "engine/core/reflect.h"
+
+namespace TestSupport {
+std::vector<std::string> g_events;
+ENGINE_REGISTER(Recorder) { type.Method("Add", &Recorder::Add); }
+}  // namespace TestSupport

@@ -1,0 +1,166 @@
+#include "engine/platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "platform_test_support.h"
+
+namespace Engine {
+namespace {
+
+using PlatformTest::ScopedDataFolder;
+
+std::vector<std::filesystem::path> CorruptCopies(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("settings.sqlite.corrupt-")) found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST(StoredSettings, DefaultsForMissingKeysAndOtherKinds) {
+    ScopedDataFolder data;
+    EXPECT_EQ(StoredSettings::GetInt("missing", 7), 7);
+    EXPECT_EQ(StoredSettings::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(StoredSettings::GetString("missing", "none"), "none");
+    EXPECT_FALSE(StoredSettings::HasKey("missing"));
+
+    StoredSettings::SetInt("count", 3);
+    StoredSettings::SetFloat("volume", 0.25f);
+    StoredSettings::SetString("name", "Lou");
+    EXPECT_EQ(StoredSettings::GetFloat("count", -1.0f), -1.0f);
+    EXPECT_EQ(StoredSettings::GetString("count", "d"), "d");
+    EXPECT_EQ(StoredSettings::GetInt("volume", -1), -1);
+    EXPECT_EQ(StoredSettings::GetInt("name", -1), -1);
+    EXPECT_TRUE(StoredSettings::HasKey("volume"));
+
+    // Changing the kind of a key replaces the value.
+    StoredSettings::SetString("count", "three");
+    EXPECT_EQ(StoredSettings::GetInt("count", -1), -1);
+    EXPECT_EQ(StoredSettings::GetString("count"), "three");
+}
+
+TEST(StoredSettings, ValuesSurviveCloseAndReopen) {
+    ScopedDataFolder data;
+    EXPECT_TRUE(StoredSettings::Save()) << "nothing to save";
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "settings.sqlite"))
+        << "an empty Save opened the store";
+
+    StoredSettings::SetInt("min", std::numeric_limits<int>::min());
+    StoredSettings::SetInt("max", std::numeric_limits<int>::max());
+    StoredSettings::SetFloat("pi", 3.14159274f);
+    StoredSettings::SetFloat("nan", std::nanf(""));
+    StoredSettings::SetString("text", std::string("caf\xc3\xa9\0tail", 10));
+    StoredSettings::SetString("empty", "");
+    StoredSettings::SetInt("gone", 1);
+    ASSERT_TRUE(StoredSettings::Save());
+    StoredSettings::DeleteKey("gone");
+    StoredSettings::SetInt("late", 9);  // saved by Close
+    StoredSettings::Close();
+    ASSERT_TRUE(std::filesystem::exists(data.Path() / "settings.sqlite"));
+
+    EXPECT_EQ(StoredSettings::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(StoredSettings::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(StoredSettings::GetFloat("pi"), 3.14159274f);
+    EXPECT_TRUE(std::isnan(StoredSettings::GetFloat("nan")));
+    EXPECT_EQ(StoredSettings::GetString("text"), std::string("caf\xc3\xa9\0tail", 10));
+    EXPECT_TRUE(StoredSettings::HasKey("empty"));
+    EXPECT_EQ(StoredSettings::GetString("empty", "default"), "");
+    EXPECT_FALSE(StoredSettings::HasKey("gone"));
+    EXPECT_EQ(StoredSettings::GetInt("late"), 9);
+
+    StoredSettings::DeleteAll();
+    StoredSettings::SetInt("after", 1);
+    StoredSettings::Close();
+    EXPECT_FALSE(StoredSettings::HasKey("min"));
+    EXPECT_EQ(StoredSettings::GetInt("after"), 1);
+}
+
+TEST(StoredSettings, KeysWithSqlCharactersAreStoredVerbatim) {
+    ScopedDataFolder data;
+    const std::string keys[] = {"it's", "\"quoted\"", "a;b", "'); DROP TABLE settings; --", "%_*", "?1"};
+    StoredSettings::SetInt("plain", 1);
+    for (size_t i = 0; i < std::size(keys); ++i) StoredSettings::SetString(keys[i], keys[i] + "!");
+    StoredSettings::Close();
+
+    EXPECT_EQ(StoredSettings::GetInt("plain"), 1);
+    for (const std::string& key : keys) EXPECT_EQ(StoredSettings::GetString(key), key + "!") << key;
+    EXPECT_FALSE(StoredSettings::HasKey("it"));
+    EXPECT_FALSE(StoredSettings::HasKey("a"));
+}
+
+TEST(StoredSettings, GarbageStoreIsReportedOnceKeptAsideAndReplaced) {
+    ScopedDataFolder data;
+    std::filesystem::path store = data.Path() / "settings.sqlite";
+    const std::string garbage = "this is not a database, just some bytes \x01\x02\x03";
+    ASSERT_TRUE(WriteAllTextAtomic(store, garbage));
+
+    LogCapture log;
+    EXPECT_EQ(StoredSettings::GetInt("count", 5), 5);
+    StoredSettings::SetInt("count", 6);
+    EXPECT_EQ(StoredSettings::GetInt("count", 5), 6);
+    EXPECT_TRUE(StoredSettings::Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, store.string()));
+
+    std::vector<std::filesystem::path> copies = CorruptCopies(data.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadAllText(copies[0]), garbage);
+
+    StoredSettings::Close();
+    EXPECT_EQ(StoredSettings::GetInt("count", 5), 6);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(StoredSettings, DamagedPagesFailTheIntegrityCheck) {
+    ScopedDataFolder data;
+    for (int i = 0; i < 400; ++i) StoredSettings::SetString("key" + std::to_string(i), std::string(40, 'v'));
+    StoredSettings::Close();
+
+    std::filesystem::path store = data.Path() / "settings.sqlite";
+    std::optional<std::string> bytes = ReadAllText(store);
+    ASSERT_TRUE(bytes && bytes->size() > 3 * 4096u);
+    for (size_t i = 4096 + 8; i < bytes->size() - 100; i += 97) (*bytes)[i] = static_cast<char>(0xA5);
+    ASSERT_TRUE(WriteAllTextAtomic(store, *bytes));
+
+    LogCapture log;
+    EXPECT_FALSE(StoredSettings::HasKey("key1"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(CorruptCopies(data.Path()).size(), 1u);
+    StoredSettings::SetInt("fresh", 1);
+    StoredSettings::Close();
+    EXPECT_EQ(StoredSettings::GetInt("fresh"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(StoredSettings, FailedSaveKeepsChangesForTheNextSave) {
+    ScopedDataFolder data;
+    StoredSettings::SetInt("saved", 1);
+    ASSERT_TRUE(StoredSettings::Save());
+
+    // A folder where the store's journal goes makes every write transaction fail, even for root.
+    std::filesystem::path journal = data.Path() / "settings.sqlite-journal";
+    std::filesystem::create_directory(journal);
+    LogCapture log;
+    StoredSettings::SetInt("pending", 2);
+    EXPECT_FALSE(StoredSettings::Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.sqlite"));
+
+    std::filesystem::remove(journal);
+    EXPECT_TRUE(StoredSettings::Save());
+    StoredSettings::Close();
+    EXPECT_EQ(StoredSettings::GetInt("pending"), 2);
+    EXPECT_EQ(StoredSettings::GetInt("saved"), 1);
+    EXPECT_TRUE(CorruptCopies(data.Path()).empty());
+}
+
+}  // namespace
+}  // namespace Engine
