@@ -39,3 +39,20 @@ protected:
 };
 
 }  // namespace TestSupport
+
+#include "engine/core/events.h"
+
+namespace TestSupport {
+// Holds a designer event list, fired through its registered "Fire" operation.
+class EventHolder : public Engine::Component {
+    ENGINE_OBJECT(EventHolder, Engine::Component)
+public:
+    Engine::EventList onClick;
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("onClick", onClick);
+    }
+    void Fire() { onClick.Invoke(); }
+};
+}  // namespace TestSupport

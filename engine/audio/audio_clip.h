@@ -1,0 +1,53 @@
+// AudioClip: a decoded sound, kept in memory as interleaved float samples in [-1, 1].
+//
+// Clips come from ".wav" (PCM 8/16/24/32-bit integer or 32-bit float) and ".ogg" (Ogg Vorbis) files
+// through the Resources loaders this module registers, or are built in code from samples:
+//
+//     AudioClip* hit = dynamic_cast<AudioClip*>(Resources::LoadAsset("sounds/hit.wav"));
+//     AudioClip* beep = AudioClip::Create("beep", samples, /*channels*/ 1, /*frequency*/ 44100);
+//
+// `samples()` counts sample frames (one value per channel), so `length()` is samples / frequency seconds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+
+namespace Engine {
+
+class AudioClip : public Object {
+    ENGINE_OBJECT(AudioClip, Object)
+public:
+    AudioClip() = default;
+
+    // Seconds at pitch 1.
+    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / frequency_ : 0.0f; }
+    // Sample frames (per channel).
+    int samples() const { return channels_ > 0 ? static_cast<int>(data_.size() / channels_) : 0; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    // Interleaved samples, channels() values per frame.
+    const std::vector<float>& data() const { return data_; }
+
+    // Replaces the content; false (and nothing changed) when channels or frequency are not positive or the
+    // sample count is not a whole number of frames.
+    bool SetData(std::vector<float> interleaved, int channels, int frequency);
+
+    // A clip owned by the resource cache (lives as long as the runtime).
+    static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels, int frequency);
+
+    // Decoders behind the loaders. On failure they return nullptr and set `error`.
+    static std::unique_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);
+    static std::unique_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
+
+private:
+    std::vector<float> data_;
+    int channels_ = 0;
+    int frequency_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+// AudioSource and AudioListener: sounds placed in the scene, heard from the listener.
+//
+// A source plays its `clip` at `volume` and `pitch` (a speed factor: pitch 2 plays an octave higher in half
+// the time), once or looping. `spatialBlend` fades from 2D (0: heard as is) to 3D (1: attenuated by the
+// distance to the listener between `minDistance` and `maxDistance`, inverse roll-off, and panned by the
+// listener's right axis). The listener is the enabled AudioListener on an active object, or else the object
+// tagged "MainCamera"; with neither, 3D sources are heard as 2D.
+//
+// The play position advances on the game clock (scaled time), whether or not an audio device is open, so a
+// one-shot stops playing after clip length / pitch seconds of game time in headless runs too. Disabling the
+// source or deactivating or destroying its object stops it. `PlayOneShot` layers a fire-and-forget sound on
+// the source (its volume, pitch and position) without touching the main clip.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+
+namespace Engine {
+
+class AudioSource : public Component {
+    ENGINE_OBJECT(AudioSource, Component)
+public:
+    Ref<AudioClip> clip;
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // speed factor; 0 holds the position, negative is treated as 0
+    bool loop = false;
+    bool playOnAwake = true;
+    bool mute = false;
+    float spatialBlend = 0.0f;  // 0 2D .. 1 3D
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("clip", clip);
+        v("volume", volume);
+        v("pitch", pitch);
+        v("loop", loop);
+        v("playOnAwake", playOnAwake);
+        v("mute", mute);
+        v("spatialBlend", spatialBlend);
+        v("minDistance", minDistance);
+        v("maxDistance", maxDistance);
+    }
+
+    // Starts the clip from the beginning (restarts it when playing). Nothing without a clip or while the
+    // source is not active and enabled.
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isPaused() const { return paused_; }
+    // Seconds into the clip.
+    float time() const;
+    void SetTime(float seconds);
+    void PlayOneShot(AudioClip* oneShot, float volumeScale = 1.0f);
+
+    // ---- for the audio system ----
+    struct OneShot {
+        Ref<AudioClip> clip;
+        float volume = 1.0f;
+        double position = 0.0;  // in sample frames of the clip
+    };
+    // Advances play positions by `seconds` of game time; ends finished sounds.
+    void Advance(float seconds);
+    double position() const { return position_; }
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    double position_ = 0.0;  // sample frames into the clip
+    std::vector<OneShot> oneShots_;
+};
+
+// Marks the object that hears the 3D sounds (usually the main camera).
+class AudioListener : public Component {
+    ENGINE_OBJECT(AudioListener, Component)
+public:
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+    }
+};
+
+}  // namespace Engine

@@ -1,0 +1,181 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "recorder.h"
+#include "support/engine_fixture.h"
+
+using namespace Engine;
+using TestSupport::g_events;
+using TestSupport::Recorder;
+using testing::ElementsAre;
+
+namespace {
+const char* kSceneA = R"({"objects": [
+  {"name": "Root", "id": "root", "components": [{"type": "Recorder", "label": "a1", "value": 3, "peer": "#kid"}],
+   "children": [{"name": "Kid", "position": [1, 2, 3],
+                 "components": [{"type": "Recorder", "id": "kid", "label": "a2", "other": "#root"}]}]}
+]})";
+const char* kSceneB = R"({"objects": [{"name": "B", "components": [{"type": "Recorder", "label": "b"}]}]})";
+}  // namespace
+
+class Scenes : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events.clear();
+        SceneManager::RegisterSceneText("A", kSceneA);
+        SceneManager::RegisterSceneText("B", kSceneB);
+    }
+};
+
+TEST_F(Scenes, LoadReadsFieldsAndResolvesReferencesNextFrame) {
+    SceneManager::LoadScene("A");
+    EXPECT_EQ(GameObject::Find("Root"), nullptr) << "activation waits for the next frame";
+    Frame();
+    GameObject* root = GameObject::Find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* r1 = root->GetComponent<Recorder>();
+    auto* r2 = root->transform()->GetChild(0)->GetComponent<Recorder>();
+    EXPECT_EQ(r1->value, 3);
+    EXPECT_EQ(r1->peer.Get(), r2);
+    EXPECT_EQ(r2->other.Get(), root);
+    EXPECT_NEAR(r2->transform()->localPosition().y, 2.0f, 1e-6f);
+    EXPECT_THAT(g_events, ElementsAre("a1.create", "a1.enable", "a2.create", "a2.enable", "a1.start", "a2.start",
+                                      "a1.update", "a2.update", "a1.late", "a2.late"));
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("A"));
+}
+
+TEST_F(Scenes, SingleLoadReplacesAdditiveAddsAndKeptObjectsSurvive) {
+    SceneManager::LoadScene("A");
+    Frame();
+    GameObject* kept = GameObject::Create("Kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    SceneManager::LoadScene("B");
+    Frame();
+    EXPECT_EQ(GameObject::Find("Root"), nullptr);
+    EXPECT_NE(GameObject::Find("B"), nullptr);
+    EXPECT_EQ(GameObject::Find("Kept"), kept);
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("A"));
+    SceneManager::LoadScene("A", LoadSceneMode::Additive);
+    Frame();
+    EXPECT_NE(GameObject::Find("B"), nullptr);
+    EXPECT_NE(GameObject::Find("Root"), nullptr);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressAndNotifies) {
+    std::vector<std::string> loaded, unloaded;
+    int key = 0;
+    SceneManager::sceneLoaded().Add(&key, [&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+    SceneManager::sceneUnloaded().Add(&key, [&](Scene* s) { unloaded.push_back(s->name()); });
+    SceneManager::LoadScene("B");
+    Frame();
+    auto op = SceneManager::LoadSceneAsync("A");
+    op->allowSceneActivation = false;
+    EXPECT_FALSE(op->isDone());
+    Frames(2);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("A"));
+    op->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_THAT(loaded, ElementsAre("B", "A"));
+    EXPECT_THAT(unloaded, ElementsAre("B"));
+    SceneManager::sceneLoaded().RemoveKey(&key);
+    SceneManager::sceneUnloaded().RemoveKey(&key);
+}
+
+TEST_F(Scenes, BrokenFileNamesFileObjectAndFieldAndLoadsNothing) {
+    SceneManager::LoadScene("B");
+    Frame();
+    SceneManager::RegisterSceneText("Bad", R"({"objects": [
+      {"name": "Good", "components": [{"type": "Recorder", "label": "good"}]},
+      {"name": "Outer", "children": [{"name": "Inner", "components": [{"type": "Recorder", "value": "seven"}]}]}]})");
+    g_events.clear();
+    auto op = SceneManager::LoadSceneAsync("Bad");
+    Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Bad.json: object \"Outer/Inner\", field \"Recorder.value\""));
+    EXPECT_EQ(GameObject::Find("Good"), nullptr);
+    EXPECT_NE(GameObject::Find("B"), nullptr) << "the current scene stays";
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "good.create"), 0);
+}
+
+TEST_F(Scenes, LoadErrorsTable) {
+    struct Case {
+        const char* text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"{not json", "not valid JSON"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})", "unknown component type"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "peer": "#ghost"}]}]})", "no object with id"},
+        {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "field \"position\""},
+        {R"({"objects": [{"name": "X", "layer": "Nowhere"}]})", "unknown layer"},
+        {R"({"objects": [{"template": "templates/Missing"}]})", "cannot load template"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        std::string name = "Broken" + std::to_string(i++);
+        SceneManager::RegisterSceneText(name, c.text);
+        log.Clear();
+        SceneManager::LoadScene(name);
+        Frame();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << c.text;
+        EXPECT_FALSE(SceneManager::IsSceneLoaded(name));
+    }
+    SceneManager::LoadScene("Nope");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nope' couldn't be loaded because it does not exist"));
+}
+
+TEST_F(Scenes, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
+    SceneManager::LoadScene("A");
+    Frame();
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* root = GameObject::Find("Root");
+    root->GetComponent<Recorder>()->other = outside;
+    GameObject* copy = GameObject::Instantiate(root, {5, 0, 0}, Quat::Identity);
+    auto* c1 = copy->GetComponent<Recorder>();
+    auto* c2 = copy->transform()->GetChild(0)->GetComponent<Recorder>();
+    EXPECT_NE(c1, root->GetComponent<Recorder>());
+    EXPECT_EQ(c1->peer.Get(), c2) << "inside reference remapped to the clone";
+    EXPECT_EQ(c2->other.Get(), copy);
+    EXPECT_EQ(c1->other.Get(), outside) << "outside reference kept";
+    EXPECT_EQ(c1->value, 3);
+    EXPECT_EQ(copy->name(), "Root(Clone)");
+}
+
+TEST_F(Scenes, TemplateCloneFromInactiveTemplateCreatesOnActivation) {
+    Resources::RegisterText("templates/Thing", R"({"object": {"name": "Thing", "active": false,
+        "components": [{"type": "Recorder", "label": "t"}]}})");
+    GameObject* tpl = Resources::LoadTemplate("templates/Thing");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->IsTemplate());
+    GameObject* clone = GameObject::Instantiate(tpl);
+    EXPECT_TRUE(g_events.empty());
+    clone->SetActive(true);
+    EXPECT_THAT(g_events, ElementsAre("t.create", "t.enable"));
+    EXPECT_EQ(GameObject::Find("Thing"), nullptr) << "templates are not in any scene";
+}
+
+TEST_F(Scenes, EventListCallsRegisteredOperationsByName) {
+    SceneManager::RegisterSceneText("E", R"({"objects": [
+      {"name": "T", "id": "t", "components": [{"type": "Recorder", "label": "t"}]},
+      {"name": "Caller", "components": [{"type": "EventHolder",
+         "onClick": [{"target": "#t", "component": "Recorder", "method": "Add", "int": 4},
+                     {"target": "#t", "component": "Recorder", "method": "Missing"},
+                     {"target": "#t", "component": "Recorder", "method": "Add", "int": 1}]}]}]})");
+    SceneManager::LoadScene("E");
+    Frame();
+    auto* holder = GameObject::Find("Caller")->components().back().get();
+    ASSERT_EQ(holder->GetType().name, "EventHolder");
+    const MethodInfo* fire = holder->GetType().FindMethod("Fire");
+    ASSERT_NE(fire, nullptr);
+    fire->invoke(*holder, {});
+    EXPECT_EQ(GameObject::Find("T")->GetComponent<Recorder>()->value, 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing"));
+}
