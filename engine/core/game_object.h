@@ -97,6 +97,7 @@ private:
     friend class Runtime;
     friend class SceneBuilder;
     friend class SceneManager;
+    friend class Scene;
 
     GameObject();
     static bool IsDestroying(const Component* c);
@@ -108,6 +109,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    Scene* rootOf_ = nullptr;  // the scene listing this object as a root
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -42,7 +42,7 @@ std::optional<std::string> SceneText(const std::string& name) {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (const auto& r : roots_)
-        if (GameObject* go = r.Get()) out.push_back(go);
+        if (GameObject* go = r.Get(); go && go->rootOf_ == this) out.push_back(go);
     return out;
 }
 
@@ -159,16 +159,23 @@ Scene* SceneManager::SceneForNewObject() {
 }
 
 void SceneManager::AddRoot(Scene* scene, GameObject* object) {
-    if (!scene) return;
-    for (const auto& r : scene->roots_)
-        if (r.Get() == object) return;
+    if (!scene || object->rootOf_ == scene) return;
+    object->rootOf_ = scene;
     scene->roots_.push_back(Ref<GameObject>(object));
 }
 
+// Removal is lazy so that unloading or reparenting many roots stays linear.
 void SceneManager::RemoveRoot(GameObject* object) {
-    Scene* s = object->scene();
+    Scene* s = object->rootOf_;
     if (!s) return;
-    std::erase_if(s->roots_, [object](const Ref<GameObject>& r) { return r.UncheckedPointer() == object; });
+    object->rootOf_ = nullptr;
+    if (++s->staleRoots_ > s->roots_.size() / 2 + 8) {
+        std::erase_if(s->roots_, [s](const Ref<GameObject>& r) {
+            GameObject* go = r.Get();
+            return !go || go->rootOf_ != s;
+        });
+        s->staleRoots_ = 0;
+    }
 }
 
 void SceneManager::Unload(Scene* scene) {

@@ -47,7 +47,8 @@ private:
     int handle_ = 0;
     bool loaded_ = false;
     bool persistent_ = false;
-    std::vector<Ref<GameObject>> roots_;
+    std::vector<Ref<GameObject>> roots_;  // may hold stale entries; see GameObject::rootOf_
+    size_t staleRoots_ = 0;
 };
 
 // Progress of an asynchronous load.
