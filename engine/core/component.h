@@ -68,7 +68,8 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
 
-    // Components with no Update or LateUpdate may opt out of the per-frame lists.
+    // Components with no Update or LateUpdate opt out of the per-frame lists (call it in the constructor):
+    // the frame then skips them entirely.
     void SetWantsUpdates(bool wants) { wantsUpdates_ = wants; }
 
 private:

@@ -17,6 +17,8 @@ namespace Engine {
 class Transform final : public Component {
     ENGINE_OBJECT(Transform, Component)
 public:
+    Transform() { SetWantsUpdates(false); }
+
     Transform* parent() const { return parent_; }
     // Keeps the world pose by default, like moving an object in an editor's hierarchy.
     void SetParent(Transform* parent, bool worldPositionStays = true);
