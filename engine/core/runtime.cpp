@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/platform/application.h"
+#include "engine/platform/settings.h"
 
 namespace Engine {
 namespace {
@@ -101,6 +102,7 @@ void Runtime::Shutdown() {
     shuttingDown_ = true;
     for (auto& s : systems_) s->OnShutdown();
     scenes_->DestroyAll();
+    StoredSettings::Save();  // durable at quit
     // Templates and anything left outside the scenes.
     std::vector<GameObject*> rest;
     for (GameObject* go : creationOrder_)
