@@ -73,6 +73,11 @@ void Resources::RegisterText(const std::string& assetPath, std::string json) {
     C().failed.erase(assetPath);
 }
 
+void Resources::ClearRegisteredTexts() {
+    C().texts.clear();
+    C().failed.clear();
+}
+
 void Resources::RegisterLoader(const std::string& extension, Loader loader) { C().loaders[extension] = std::move(loader); }
 
 Object* Resources::Adopt(std::unique_ptr<Object> asset) {

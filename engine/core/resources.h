@@ -61,6 +61,7 @@ public:
 
     // Tests and tools: a JSON asset's text by path, instead of a file.
     static void RegisterText(const std::string& assetPath, std::string json);
+    static void ClearRegisteredTexts();
     using Loader = std::function<std::unique_ptr<Object>(const std::string& fullPath, std::string& error)>;
     static void RegisterLoader(const std::string& extension, Loader loader);
 

@@ -16,6 +16,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         Engine::SceneManager::ClearRegisteredScenes();
+        Engine::Resources::ClearRegisteredTexts();
     }
     void Frame(float dt = 0.02f) { runtime->Step(dt); }
     void Frames(int n, float dt = 0.02f) { runtime->StepFrames(n, dt); }
