@@ -27,25 +27,28 @@ public:
     // Seconds at pitch 1.
     float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / frequency_ : 0.0f; }
     // Sample frames (per channel).
-    int samples() const { return channels_ > 0 ? static_cast<int>(data_.size() / channels_) : 0; }
+    int samples() const { return channels_ > 0 ? static_cast<int>(data_->size() / channels_) : 0; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Interleaved samples, channels() values per frame.
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const { return *data_; }
+    // The same samples, shared with the mixer thread so that replacing them never pulls them from under it.
+    std::shared_ptr<const std::vector<float>> sharedData() const { return data_; }
 
     // Replaces the content; false (and nothing changed) when channels or frequency are not positive or the
     // sample count is not a whole number of frames.
     bool SetData(std::vector<float> interleaved, int channels, int frequency);
 
     // A clip owned by the resource cache (lives as long as the runtime).
-    static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels, int frequency);
+    static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels,
+                             int frequency);
 
     // Decoders behind the loaders. On failure they return nullptr and set `error`.
     static std::unique_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);
     static std::unique_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
 
 private:
-    std::vector<float> data_;
+    std::shared_ptr<const std::vector<float>> data_ = std::make_shared<const std::vector<float>>();
     int channels_ = 0;
     int frequency_ = 0;
 };

@@ -6,12 +6,14 @@
 // listener's right axis). The listener is the enabled AudioListener on an active object, or else the object
 // tagged "MainCamera"; with neither, 3D sources are heard as 2D.
 //
-// The play position advances on the game clock (scaled time), whether or not an audio device is open, so a
-// one-shot stops playing after clip length / pitch seconds of game time in headless runs too. Disabling the
+// The play position advances with the frame clock's unscaled delta, whether or not an audio device is open,
+// so a one-shot stops playing after clip length / pitch seconds of frames in headless runs too; the time
+// scale does not slow sounds (pausing the game does not freeze its music). Disabling the
 // source or deactivating or destroying its object stops it. `PlayOneShot` layers a fire-and-forget sound on
 // the source (its volume, pitch and position) without touching the main clip.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -46,6 +48,8 @@ public:
         v("maxDistance", maxDistance);
     }
 
+    AudioSource() { SetWantsUpdates(false); }
+
     // Starts the clip from the beginning (restarts it when playing). Nothing without a clip or while the
     // source is not active and enabled.
     void Play();
@@ -64,11 +68,14 @@ public:
         Ref<AudioClip> clip;
         float volume = 1.0f;
         double position = 0.0;  // in sample frames of the clip
+        uint32_t id = 0;        // unique on this source, for the mixer
     };
-    // Advances play positions by `seconds` of game time; ends finished sounds.
+    // Advances play positions by `seconds`; ends finished sounds.
     void Advance(float seconds);
     double position() const { return position_; }
     const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    // Bumped when the play position jumps (Play, SetTime), so the mixer takes the new position.
+    uint32_t playSerial() const { return playSerial_; }
 
 protected:
     void OnEnable() override;
@@ -79,16 +86,23 @@ private:
     bool paused_ = false;
     double position_ = 0.0;  // sample frames into the clip
     std::vector<OneShot> oneShots_;
+    uint32_t playSerial_ = 0;
+    uint32_t nextOneShotId_ = 1;
 };
 
 // Marks the object that hears the 3D sounds (usually the main camera).
 class AudioListener : public Component {
     ENGINE_OBJECT(AudioListener, Component)
 public:
+    AudioListener() { SetWantsUpdates(false); }
     template <class V>
     void Fields(V& v) {
         Base::Fields(v);
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

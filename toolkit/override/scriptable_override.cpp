@@ -26,11 +26,14 @@ ScriptableOverrideBase::ClassCache& ScriptableOverrideBase::CacheOf(std::type_in
     return Caches<ClassCache>()[type];
 }
 
-void ScriptableOverrideBase::ResetCaches() { Caches<ClassCache>().clear(); }
+void ScriptableOverrideBase::ResetCaches() {
+    Caches<ClassCache>().clear();
+}
 
 namespace {
 [[maybe_unused]] const bool cacheHooks = [] {
-    Engine::Runtime::RegisterLifetimeHooks(&ScriptableOverrideBase::ResetCaches, &ScriptableOverrideBase::ResetCaches);
+    Engine::Runtime::RegisterLifetimeHooks(&ScriptableOverrideBase::ResetCaches,
+                                           &ScriptableOverrideBase::ResetCaches);
     return true;
 }();
 }  // namespace
@@ -55,9 +58,9 @@ std::string NewGuidText() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
     char text[37];
-    std::snprintf(text, sizeof text,
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2],
-                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     return text;
 }
 

@@ -50,8 +50,7 @@ protected:
     // The cache of one class; emptied when a runtime starts or stops.
     static ClassCache& CacheOf(std::type_index type);
     // Loads `folder` with `load` once for `type`, calling Init on each asset in order.
-    static ClassCache& EnsureLoaded(std::type_index type,
-                                    std::vector<ScriptableOverrideBase*> (*load)());
+    static ClassCache& EnsureLoaded(std::type_index type, std::vector<ScriptableOverrideBase*> (*load)());
 };
 
 // A fresh unique identifier text (36 lowercase hexadecimal characters and hyphens).
@@ -90,8 +89,10 @@ public:
             for (ScriptableOverrideBase* d : cache.datas) {
                 T* t = static_cast<T*>(d);
                 if (!t->IsDefault) continue;
-                if (!current) current = t;
-                else t->IsDefault = false;
+                if (!current)
+                    current = t;
+                else
+                    t->IsDefault = false;
             }
         }
         if (!current && !cache.datas.empty()) {

@@ -1,0 +1,46 @@
+// Display: the process's one window and GL context.
+//
+// Nothing opens on its own: logic tests and tools that never render pay nothing. The app opens the display
+// explicitly; a camera asked to render while none is open opens a headless one at the screen's size.
+//
+//   Display::Open(1280, 720, /*headless=*/false);  // a window when a display exists, else headless
+//   Display::Open(640, 480, true);                  // SDL's offscreen driver (EGL on Mesa), no X needed
+//
+// Frames are always drawn into an offscreen frame buffer and then shown (blitted to the window), so the
+// windowed and headless paths run the same GL code. When a window was asked for but no display can be
+// opened, one line says so and the display opens headless instead.
+//
+// Window events: PumpEvents (called by the render system at the start of each frame) handles quit and
+// resize itself and hands every event to the listeners, as a pointer to the backend's event record
+// (an SDL_Event for the SDL backend): the input module casts it back in its own source file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class Display {
+public:
+    // True when a GL context is available afterwards. Opening again while open only resizes.
+    static bool Open(int width, int height, bool headless);
+    static void Close();
+    static bool isOpen();
+    static bool isHeadless();
+    // Opens a headless context at the screen's size when none is open. False when even that fails.
+    static bool EnsureContext();
+    static void SetTitle(const std::string& title);
+
+    // Polls window events; listeners get each one. Returns false once the window was asked to close.
+    static bool PumpEvents();
+    using EventListener = std::function<void(const void* backendEvent)>;
+    static int AddEventListener(EventListener listener);
+    static void RemoveEventListener(int id);
+
+    // Shows the finished frame (no-op headless apart from the swap).
+    static void Present();
+    // Waits until the GPU has finished every command so far (benchmarks, timing).
+    static void Finish();
+};
+
+}  // namespace Engine

@@ -1,0 +1,190 @@
+// The SDL2 backend of Display: one window (a hidden one on the offscreen driver when headless) and one GL 3.3
+// core context, loaded through libepoxy, which resolves GL entry points for GLX and EGL alike.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/application.h"
+#include "engine/render/display.h"
+#include "engine/render/screen.h"
+#include "engine/window/gl_context.h"
+
+namespace Engine {
+
+namespace {
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool headless = true;
+    bool closeRequested = false;
+    std::vector<std::pair<int, Display::EventListener>> listeners;
+    int nextListener = 1;
+    std::vector<std::function<void()>> beforeClose;
+    uint64_t generation = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool HasDisplayEnvironment() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool TryOpen(int width, int height, bool headless, std::string& error) {
+    State& s = S();
+    // The hint overrides SDL_VIDEODRIVER, so the choice is ours and deliberate either way.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, headless ? "offscreen" : "", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    s.window = SDL_CreateWindow("Worbel Colors", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
+    if (!s.window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    if (!headless) SDL_GL_SetSwapInterval(1);
+    s.headless = headless;
+    s.closeRequested = false;
+    ++s.generation;
+    return true;
+}
+}  // namespace
+
+bool Display::Open(int width, int height, bool headless) {
+    State& s = S();
+    if (width < 1) width = Screen::width();
+    if (height < 1) height = Screen::height();
+    if (s.window) {
+        SDL_SetWindowSize(s.window, width, height);
+        Screen::SetSize(width, height);
+        return true;
+    }
+    std::string error;
+    if (!headless) {
+        if (!HasDisplayEnvironment()) {
+            Log::Warning("No display found (DISPLAY and WAYLAND_DISPLAY are unset): rendering headless");
+            headless = true;
+        } else if (!TryOpen(width, height, false, error)) {
+            Log::Warning("No display could be opened (" + error + "): rendering headless");
+            headless = true;
+        }
+    }
+    if (headless && !TryOpen(width, height, true, error)) {
+        Log::Error("Could not open a headless GL context: " + error);
+        return false;
+    }
+    if (!s.headless) {
+        int w = width, h = height;
+        SDL_GL_GetDrawableSize(s.window, &w, &h);
+        Screen::SetSize(w, h);
+    } else {
+        Screen::SetSize(width, height);
+    }
+    Log::Info(std::string("Display: ") + (s.headless ? "headless" : "window") + " " +
+              std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+void Display::Close() {
+    State& s = S();
+    if (!s.window) return;
+    for (auto& f : s.beforeClose) f();
+    SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    s.context = nullptr;
+    s.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Display::isOpen() {
+    return S().window != nullptr;
+}
+bool Display::isHeadless() {
+    return S().window == nullptr || S().headless;
+}
+bool Display::EnsureContext() {
+    return isOpen() || Open(Screen::width(), Screen::height(), true);
+}
+
+void Display::SetTitle(const std::string& title) {
+    if (S().window) SDL_SetWindowTitle(S().window, title.c_str());
+}
+
+bool Display::PumpEvents() {
+    State& s = S();
+    if (!s.window) return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            s.closeRequested = true;
+            Application::Quit();
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                   !s.headless) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(s.window, &w, &h);
+            Screen::SetSize(w, h);
+        }
+        // Copy: a listener may remove itself.
+        auto listeners = s.listeners;
+        for (auto& [id, fn] : listeners) fn(&e);
+    }
+    return !s.closeRequested;
+}
+
+int Display::AddEventListener(EventListener listener) {
+    State& s = S();
+    s.listeners.emplace_back(s.nextListener, std::move(listener));
+    return s.nextListener++;
+}
+
+void Display::RemoveEventListener(int id) {
+    auto& l = S().listeners;
+    std::erase_if(l, [id](const auto& p) { return p.first == id; });
+}
+
+void Display::Present() {
+    if (S().window) SDL_GL_SwapWindow(S().window);
+}
+
+void Display::Finish() {
+    if (S().context) glFinish();
+}
+
+void GlContext::OnBeforeClose(std::function<void()> fn) {
+    S().beforeClose.push_back(std::move(fn));
+}
+bool GlContext::IsCurrent() {
+    return S().context != nullptr;
+}
+uint64_t GlContext::Generation() {
+    return S().generation;
+}
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+// RandomStartAnimation: starts an object's animation at a random point when enabled, so that copies of
+// one object do not move in step.
+//
+// With an animator, its current state on layer 0 restarts at a normalised time in [0.1, 1]; otherwise a
+// legacy Animation's default clip jumps to a time in [0, its length].
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace StudioWorbel::WorbelColors {
+
+class RandomStartAnimation : public Engine::Component {
+    ENGINE_OBJECT(RandomStartAnimation, Engine::Component)
+public:
+    bool PlayOnWake = true;
+
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("PlayOnWake", PlayOnWake);
+    }
+
+    void PlayCurrentAnimationAtRandomTime();
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace StudioWorbel::WorbelColors

@@ -1,0 +1,107 @@
+#include <cstring>
+#include <filesystem>
+
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/render/image_codec.h"
+#include "tests/engine/render/render_fixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// A w x h gradient with distinct corners, bottom row first.
+Texture2D* Gradient(int w, int h) {
+    auto* t = Resources::CreateInMemory<Texture2D>();
+    t->Reinitialize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y,
+                        Rgba(static_cast<float>(x) / (w - 1), static_cast<float>(y) / (h - 1), 0.5f, 1.0f));
+    return t;
+}
+
+// Rewrites the IHDR size of a PNG (stb reads it without checking the chunk's CRC, as a hostile file might).
+std::vector<uint8_t> WithPngSize(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    return png;
+}
+
+class ImageTest : public EngineTest {};
+
+TEST_F(ImageTest, PngRoundTripIsExactAndJpegIsClose) {
+    Texture2D* src = Gradient(37, 21);
+    auto* png = Resources::CreateInMemory<Texture2D>();
+    ASSERT_TRUE(png->LoadImage(src->EncodeToPNG()));
+    ASSERT_EQ(png->width(), 37);
+    ASSERT_EQ(png->height(), 21);
+    EXPECT_EQ(png->GetPixels32(), src->GetPixels32());
+
+    auto* jpg = Resources::CreateInMemory<Texture2D>();
+    ASSERT_TRUE(jpg->LoadImage(src->EncodeToJPG(95)));
+    ASSERT_EQ(jpg->width(), 37);
+    for (auto [x, y] : {std::pair{0, 0}, {36, 0}, {0, 20}, {36, 20}, {18, 10}}) {
+        Rgba a = src->GetPixel(x, y), b = jpg->GetPixel(x, y);
+        EXPECT_NEAR(a.r, b.r, 0.08f) << x << "," << y;
+        EXPECT_NEAR(a.g, b.g, 0.08f) << x << "," << y;
+    }
+}
+
+TEST_F(ImageTest, RefusesOversizedBrokenAndEmptyData) {
+    const std::vector<uint8_t> good = Gradient(4, 4)->EncodeToPNG();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    std::vector<uint8_t> garbage(300, 0x5A);
+    const Case cases[] = {
+        {"too wide", WithPngSize(good, ImageCodec::kMaxImageSide + 1, 4), "too large"},
+        {"too many pixels", WithPngSize(good, 8000, 8000), "too large"},
+        {"huge both ways", WithPngSize(good, 0x7FFFFFFF, 0x7FFFFFFF), ""},
+        {"truncated", truncated, "could not be decoded"},
+        {"not an image", garbage, "not a readable"},
+        {"empty", {}, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedImage img;
+        std::string error;
+        EXPECT_FALSE(ImageCodec::Decode(c.bytes, img, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(img.rgba.empty());
+        // A texture asked to load it becomes a small grey placeholder.
+        auto* tex = Resources::CreateInMemory<Texture2D>();
+        tex->Reinitialize(16, 16);
+        EXPECT_FALSE(tex->LoadImage(c.bytes));
+        EXPECT_EQ(tex->width(), 2);
+        EXPECT_EQ(tex->height(), 2);
+        EXPECT_EQ(tex->GetPixels32()[0], (Rgba8{128, 128, 128, 255}));
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "LoadImage: "));
+}
+
+TEST_F(ImageTest, PngFilesLoadAsTexturesThroughResources) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "worbel_render_assets";
+    std::filesystem::create_directories(dir / "textures");
+    Texture2D* src = Gradient(8, 4);
+    ASSERT_TRUE(WriteAllBytesAtomic(dir / "textures" / "grad.png", src->EncodeToPNG()));
+    ASSERT_TRUE(WriteAllBytesAtomic(dir / "textures" / "bad.png", std::vector<uint8_t>(64, 1)));
+    Application::SetAssetsPath(dir.string());
+    auto* tex = dynamic_cast<Texture2D*>(Resources::LoadAsset("textures/grad.png"));
+    auto* bad = Resources::LoadAsset("textures/bad.png");
+    Application::SetAssetsPath("");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->GetPixels32(), src->GetPixels32());
+    EXPECT_EQ(bad, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.png"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
