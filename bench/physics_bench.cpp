@@ -25,11 +25,15 @@ std::unique_ptr<Mesh> BumpySphere(int rings, int segments, float bump) {
     std::vector<Vec2> uv;
     for (int i = 0; i <= rings; ++i)
         for (int j = 0; j <= segments; ++j) {
-            const float lat = (-90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(rings)) * Mathf::Deg2Rad;
-            const float lon = (360.0f * static_cast<float>(j) / static_cast<float>(segments)) * Mathf::Deg2Rad;
+            const float lat =
+                (-90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(rings)) * Mathf::Deg2Rad;
+            const float lon =
+                (360.0f * static_cast<float>(j) / static_cast<float>(segments)) * Mathf::Deg2Rad;
             const float r = 1.0f + bump * std::sin(lat * 5.0f) * std::cos(lon * 3.0f);
-            v.push_back(Vec3{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)} * r);
-            uv.push_back({static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(rings)});
+            v.push_back(Vec3{std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)} *
+                        r);
+            uv.push_back({static_cast<float>(j) / static_cast<float>(segments),
+                          static_cast<float>(i) / static_cast<float>(rings)});
         }
     std::vector<uint32_t> t;
     const uint32_t row = static_cast<uint32_t>(segments + 1);
@@ -56,8 +60,10 @@ struct BigScene {
         Random::InitState(7);
         for (int i = 0; i < 1000; ++i) {
             auto* go = GameObject::Create("Thing");
-            go->transform()->SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), Random::Range(0.0f, 40.0f)});
-            go->transform()->SetRotation(Quat::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0.0f));
+            go->transform()->SetPosition(
+                {Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), Random::Range(0.0f, 40.0f)});
+            go->transform()->SetRotation(
+                Quat::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0.0f));
             const float s = Random::Range(0.5f, 1.5f);
             go->transform()->SetLocalScale({s, s, s});
             if (i % 2 == 0) {
@@ -74,7 +80,8 @@ struct BigScene {
         }
         Physics::SyncTransforms();  // builds the triangle trees once, outside the timing
         for (int i = 0; i < 1024; ++i) {
-            const Vec3 target{Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), Random::Range(0.0f, 40.0f)};
+            const Vec3 target{Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f),
+                              Random::Range(0.0f, 40.0f)};
             const Vec3 eye{Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f), -30.0f};
             rays.push_back(Ray(eye, target - eye));
         }
@@ -150,11 +157,16 @@ void BM_PhysicsStep50Balls(benchmark::State& state) {
     floor->bounciness = 0.6f;
     for (int i = 0; i < 199; ++i) {
         auto* go = GameObject::Create("Static");
-        go->transform()->SetPosition({Random::Range(-15.0f, 15.0f), Random::Range(0.0f, 3.0f), Random::Range(-15.0f, 15.0f)});
-        go->transform()->SetRotation(Quat::Euler(0.0f, Random::Range(0.0f, 360.0f), Random::Range(0.0f, 30.0f)));
-        if (i % 3 == 0) go->AddComponent<BoxCollider>()->size = {2, 0.5f, 2};
-        else if (i % 3 == 1) go->AddComponent<SphereCollider>()->radius = 0.8f;
-        else go->AddComponent<CapsuleCollider>();
+        go->transform()->SetPosition(
+            {Random::Range(-15.0f, 15.0f), Random::Range(0.0f, 3.0f), Random::Range(-15.0f, 15.0f)});
+        go->transform()->SetRotation(
+            Quat::Euler(0.0f, Random::Range(0.0f, 360.0f), Random::Range(0.0f, 30.0f)));
+        if (i % 3 == 0)
+            go->AddComponent<BoxCollider>()->size = {2, 0.5f, 2};
+        else if (i % 3 == 1)
+            go->AddComponent<SphereCollider>()->radius = 0.8f;
+        else
+            go->AddComponent<CapsuleCollider>();
     }
     std::vector<Rigidbody*> balls;
     for (int i = 0; i < 50; ++i) {
@@ -166,7 +178,8 @@ void BM_PhysicsStep50Balls(benchmark::State& state) {
     }
     auto throwAll = [&] {
         for (Rigidbody* b : balls) {
-            b->transform()->SetPosition({Random::Range(-10.0f, 10.0f), Random::Range(5.0f, 10.0f), Random::Range(-10.0f, 10.0f)});
+            b->transform()->SetPosition(
+                {Random::Range(-10.0f, 10.0f), Random::Range(5.0f, 10.0f), Random::Range(-10.0f, 10.0f)});
             b->SetVelocity({Random::Range(-3.0f, 3.0f), 0.0f, Random::Range(-3.0f, 3.0f)});
         }
     };
@@ -180,8 +193,9 @@ void BM_PhysicsStep50Balls(benchmark::State& state) {
         }
         Physics::Simulate(0.02f);
     }
-    state.counters["frameShareOf33ms"] = benchmark::Counter(static_cast<double>(state.iterations()) / 0.033,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frameShareOf33ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 0.033,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsStep50Balls)->Unit(benchmark::kMicrosecond);
 

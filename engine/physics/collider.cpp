@@ -25,7 +25,9 @@ Transform* RaycastHit::transform() const {
     return c ? c->transform() : nullptr;
 }
 
-Collider::Collider() { SetWantsUpdates(false); }
+Collider::Collider() {
+    SetWantsUpdates(false);
+}
 
 Collider::~Collider() {
     if (body_)
@@ -44,7 +46,9 @@ void Collider::OnDisable() {
     body_ = nullptr;
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Bounds Collider::bounds() const {
     if (!body_ || !body_->usable) return Bounds(transform()->position(), Vec3{});

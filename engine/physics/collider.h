@@ -32,9 +32,9 @@ struct RaycastHit {
     Vec3 normal;  // world space; the face normal on meshes
     float distance = 0.0f;
     Ref<Collider> collider;
-    int triangleIndex = -1;         // mesh colliders only
-    Vec3 barycentricCoordinate;     // weights of the triangle's three corners, mesh colliders only
-    Vec2 textureCoord;              // uv0 at the hit, mesh colliders only
+    int triangleIndex = -1;      // mesh colliders only
+    Vec3 barycentricCoordinate;  // weights of the triangle's three corners, mesh colliders only
+    Vec2 textureCoord;           // uv0 at the hit, mesh colliders only
 
     // The body the collider is attached to, or nullptr.
     Rigidbody* rigidbody() const;

@@ -21,19 +21,19 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-    Vec3 point;          // world space, on the surface between the two
-    Vec3 normal;         // from the other collider towards this one
+    Vec3 point;               // world space, on the surface between the two
+    Vec3 normal;              // from the other collider towards this one
     float separation = 0.0f;  // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;      // the other collider
-    GameObject* gameObject = nullptr;  // its object
-    Rigidbody* rigidbody = nullptr;    // its body, if any
+    Collider* collider = nullptr;        // the other collider
+    GameObject* gameObject = nullptr;    // its object
+    Rigidbody* rigidbody = nullptr;      // its body, if any
     std::vector<ContactPoint> contacts;  // at least one
-    Vec3 relativeVelocity;             // of the other relative to this one, at the step
+    Vec3 relativeVelocity;               // of the other relative to this one, at the step
 };
 
 class ICollisionHandler {

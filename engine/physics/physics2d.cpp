@@ -52,7 +52,9 @@ void Collider2D::OnEnable() {
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Collider2D::OnDisable() { std::erase(Enabled(), this); }
+void Collider2D::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 bool BoxCollider2D::IntersectRay(Vec2 o, Vec2 d, float maxDistance, float& distance, Vec2& normal) const {
     const Frame2D f(*transform());
@@ -112,10 +114,12 @@ bool CircleCollider2D::IntersectRay(Vec2 o, Vec2 d, float maxDistance, float& di
     return true;
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t layerMask) {
     std::vector<RaycastHit2D> hits;
     const Vec2 d = direction.Normalized();
-    if (d == Vec2{} || !(distance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return hits;
+    if (d == Vec2{} || !(distance > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return hits;
     // A hook may disable colliders while we look; walk a copy.
     const std::vector<Collider2D*> colliders = Enabled();
     for (Collider2D* c : colliders) {

@@ -36,7 +36,8 @@ public:
 
     // Distance along the unit `direction` to this collider's outline within maxDistance, with the point
     // and outward normal there. Ignores whether the collider is enabled.
-    virtual bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance, Vec2& normal) const = 0;
+    virtual bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance,
+                              Vec2& normal) const = 0;
 
 protected:
     void OnEnable() override;
@@ -53,7 +54,8 @@ public:
         Base::Fields(v);
         v("size", size);
     }
-    bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance, Vec2& normal) const override;
+    bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance,
+                      Vec2& normal) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -66,7 +68,8 @@ public:
         Base::Fields(v);
         v("radius", radius);
     }
-    bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance, Vec2& normal) const override;
+    bool IntersectRay(Vec2 origin, Vec2 direction, float maxDistance, float& distance,
+                      Vec2& normal) const override;
 };
 
 struct RaycastHit2D {

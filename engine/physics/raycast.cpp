@@ -29,8 +29,12 @@ struct D3 {
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     Vec3 ToVec3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
 };
-double Dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-D3 Cross(const D3& a, const D3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(const D3& a, const D3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+D3 Cross(const D3& a, const D3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // Nearest t >= 0 where origin + t * dir (dir unit) enters the sphere; none from inside.
 bool RaySphere(const D3& o, const D3& d, const D3& c, double r, double& t) {
@@ -69,7 +73,8 @@ bool RayBox(const D3& o, const D3& dir, const Vec3& half, double& t, int& axis, 
 }
 
 // Capsule as the points within r of the segment c ± axis * h.
-bool RayCapsule(const D3& o, const D3& d, const D3& c, const D3& axis, double h, double r, double& t, D3& normal) {
+bool RayCapsule(const D3& o, const D3& d, const D3& c, const D3& axis, double h, double r, double& t,
+                D3& normal) {
     const D3 p0 = c - axis * h;
     {
         const double s = std::clamp(Dot(o - p0, axis), 0.0, 2.0 * h);
@@ -172,7 +177,8 @@ bool World::RaycastBody(Body& b, const Ray& ray, float maxDistance, RaycastHit& 
             const D3 ld(b.toLocal.MultiplyVector(ray.direction));
             int axis = 0;
             double sign = -1.0;
-            if (!RayBox(lo, ld, b.halfExtents, t, axis, sign) || t > maxT) return false;  // t: world units, the map is linear
+            if (!RayBox(lo, ld, b.halfExtents, t, axis, sign) || t > maxT)
+                return false;  // t: world units, the map is linear
             Vec3 n;
             n[axis] = static_cast<float>(sign);
             normal = NormalToWorld(b.toLocal, D3(n));
@@ -207,10 +213,12 @@ bool World::RaycastBody(Body& b, const Ray& ray, float maxDistance, RaycastHit& 
             }
             const D3 from = lo + ld * tMin, to = lo + ld * tMax;
             NearestTriangle cb(lo, ld, maxT, Physics::queriesHitBackfaces);
-            b.mesh->shape->performRaycast(&cb, btVector3(static_cast<btScalar>(from.x), static_cast<btScalar>(from.y),
-                                                         static_cast<btScalar>(from.z)),
-                                          btVector3(static_cast<btScalar>(to.x), static_cast<btScalar>(to.y),
-                                                    static_cast<btScalar>(to.z)));
+            b.mesh->shape->performRaycast(
+                &cb,
+                btVector3(static_cast<btScalar>(from.x), static_cast<btScalar>(from.y),
+                          static_cast<btScalar>(from.z)),
+                btVector3(static_cast<btScalar>(to.x), static_cast<btScalar>(to.y),
+                          static_cast<btScalar>(to.z)));
             if (cb.triangle < 0) return false;
             t = cb.best;
             triangle = cb.triangle;
@@ -236,12 +244,19 @@ namespace {
 
 class Candidates : public btBroadphaseRayCallback {
 public:
-    Candidates(const World& world, const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool nearestOnly,
-               std::vector<RaycastHit>& out)
-        : world_(world), ray_(ray), max_(maxDistance), mask_(mask), triggers_(triggers), nearest_(nearestOnly), out_(out) {
+    Candidates(const World& world, const Ray& ray, float maxDistance, uint32_t mask, bool triggers,
+               bool nearestOnly, std::vector<RaycastHit>& out)
+        : world_(world),
+          ray_(ray),
+          max_(maxDistance),
+          mask_(mask),
+          triggers_(triggers),
+          nearest_(nearestOnly),
+          out_(out) {
         const btVector3 dir = ToBt(ray.direction);
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
         m_lambda_max = std::min(maxDistance, kFarRay);
@@ -257,9 +272,12 @@ public:
         if (layer < 0 || layer > 31 || !((mask_ >> layer) & 1u)) return true;
         RaycastHit hit;
         if (!world_.RaycastBody(*b, ray_, max_, hit)) return true;
-        if (!nearest_) out_.push_back(hit);
-        else if (out_.empty()) out_.push_back(hit);
-        else out_[0] = hit;
+        if (!nearest_)
+            out_.push_back(hit);
+        else if (out_.empty())
+            out_.push_back(hit);
+        else
+            out_[0] = hit;
         if (nearest_) max_ = hit.distance;
         return true;
     }
@@ -282,8 +300,8 @@ bool Usable(Ray& ray, float maxDistance) {
 
 }  // namespace
 
-void World::RaycastWorld(const Ray& input, float maxDistance, uint32_t layerMask, bool hitTriggers, bool nearestOnly,
-                         std::vector<RaycastHit>& out) {
+void World::RaycastWorld(const Ray& input, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                         bool nearestOnly, std::vector<RaycastHit>& out) {
     Ray ray = input;
     if (!Usable(ray, maxDistance)) return;
     Sync();
@@ -298,7 +316,8 @@ namespace Engine {
 
 namespace {
 bool HitTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
 }
 }  // namespace
 
@@ -316,7 +335,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    if (auto* w = PhysicsDetail::World::Current()) w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), false, out);
+    if (auto* w = PhysicsDetail::World::Current())
+        w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), false, out);
     return out;
 }
 

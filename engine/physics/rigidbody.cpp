@@ -7,7 +7,9 @@ namespace Engine {
 
 ENGINE_REGISTER(Rigidbody) {}
 
-Rigidbody::Rigidbody() { SetWantsUpdates(false); }
+Rigidbody::Rigidbody() {
+    SetWantsUpdates(false);
+}
 
 Rigidbody::~Rigidbody() {
     if (dynamics_)
@@ -26,7 +28,9 @@ void Rigidbody::OnDisable() {
     dynamics_ = nullptr;
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 Vec3 Rigidbody::velocity() const {
     if (pending_.hasVelocity || !dynamics_) return pending_.velocity;
@@ -50,19 +54,35 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pending_.force += f; break;
-        case ForceMode::Acceleration: pending_.acceleration += f; break;
-        case ForceMode::Impulse: pending_.impulse += f; break;
-        case ForceMode::VelocityChange: pending_.velocityChange += f; break;
+        case ForceMode::Force:
+            pending_.force += f;
+            break;
+        case ForceMode::Acceleration:
+            pending_.acceleration += f;
+            break;
+        case ForceMode::Impulse:
+            pending_.impulse += f;
+            break;
+        case ForceMode::VelocityChange:
+            pending_.velocityChange += f;
+            break;
     }
 }
 
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: pending_.torque += t; break;
-        case ForceMode::Acceleration: pending_.angularAcceleration += t; break;
-        case ForceMode::Impulse: pending_.angularImpulse += t; break;
-        case ForceMode::VelocityChange: pending_.angularVelocityChange += t; break;
+        case ForceMode::Force:
+            pending_.torque += t;
+            break;
+        case ForceMode::Acceleration:
+            pending_.angularAcceleration += t;
+            break;
+        case ForceMode::Impulse:
+            pending_.angularImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            pending_.angularVelocityChange += t;
+            break;
     }
 }
 

@@ -10,7 +10,8 @@
 //
 // Forces and impulses are gathered and applied at the next physics step: Force and Acceleration act over
 // that one step (mass-scaled and not), Impulse and VelocityChange change the velocity at once at its start.
-// `drag` slows the body by that fraction of its speed per second, roughly. Field changes apply at the next step.
+// `drag` slows the body by that fraction of its speed per second, roughly. Field changes apply at the next
+// step.
 #pragma once
 
 #include "engine/core/component.h"

@@ -11,7 +11,9 @@ namespace Engine::PhysicsDetail {
 
 namespace {
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 // Bullet's collision margin would swallow small shapes; keep it a fraction of the smallest dimension.
 void FitMargin(btCollisionShape& shape, float smallest) {
@@ -24,7 +26,8 @@ std::shared_ptr<MeshShape> BuildMeshShape(const Mesh& mesh) {
     if (tris.size() < 3 || verts.empty()) return nullptr;
     for (uint32_t i : tris)
         if (i >= verts.size()) {
-            Log::Warning("Mesh collider ignores mesh \"" + mesh.name() + "\": a triangle index is out of range");
+            Log::Warning("Mesh collider ignores mesh \"" + mesh.name() +
+                         "\": a triangle index is out of range");
             return nullptr;
         }
     auto s = std::make_shared<MeshShape>();
@@ -70,7 +73,9 @@ void World::RebuildShape(Body& b, const ShapeKey& key, const Vec3& s) {
     switch (b.kind) {
         case ShapeKind::Box: {
             auto* c = static_cast<const BoxCollider*>(b.collider);
-            const Vec3 half = Vec3{std::fabs(c->size.x * s.x), std::fabs(c->size.y * s.y), std::fabs(c->size.z * s.z)} * 0.5f;
+            const Vec3 half =
+                Vec3{std::fabs(c->size.x * s.x), std::fabs(c->size.y * s.y), std::fabs(c->size.z * s.z)} *
+                0.5f;
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             FitMargin(*box, std::min({half.x, half.y, half.z}) * 2.0f);
             b.shape = std::move(box);
@@ -78,7 +83,8 @@ void World::RebuildShape(Body& b, const ShapeKey& key, const Vec3& s) {
         }
         case ShapeKind::Sphere: {
             auto* c = static_cast<const SphereCollider*>(b.collider);
-            b.shape = std::make_unique<btSphereShape>(std::fabs(c->radius) * std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
+            b.shape = std::make_unique<btSphereShape>(std::fabs(c->radius) *
+                                                      std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
             break;
         }
         case ShapeKind::Capsule: {
@@ -86,9 +92,12 @@ void World::RebuildShape(Body& b, const ShapeKey& key, const Vec3& s) {
             const int dir = std::clamp(c->direction, 0, 2);
             const float r = std::fabs(c->radius) * MaxAbs(s[(dir + 1) % 3], s[(dir + 2) % 3]);
             const float h = std::max(0.0f, std::fabs(c->height * s[dir]) - 2.0f * r);
-            if (dir == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (dir == 1) b.shape = std::make_unique<btCapsuleShape>(r, h);
-            else b.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            if (dir == 0)
+                b.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (dir == 1)
+                b.shape = std::make_unique<btCapsuleShape>(r, h);
+            else
+                b.shape = std::make_unique<btCapsuleShapeZ>(r, h);
             break;
         }
         case ShapeKind::Mesh: {

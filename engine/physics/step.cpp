@@ -17,15 +17,21 @@ namespace {
 Vec3 CenterOf(const Body* b) {
     if (!b) return {};
     switch (b->kind) {
-        case ShapeKind::Box: return static_cast<const BoxCollider*>(b->collider)->center;
-        case ShapeKind::Sphere: return static_cast<const SphereCollider*>(b->collider)->center;
-        case ShapeKind::Capsule: return static_cast<const CapsuleCollider*>(b->collider)->center;
-        case ShapeKind::Mesh: return {};
+        case ShapeKind::Box:
+            return static_cast<const BoxCollider*>(b->collider)->center;
+        case ShapeKind::Sphere:
+            return static_cast<const SphereCollider*>(b->collider)->center;
+        case ShapeKind::Capsule:
+            return static_cast<const CapsuleCollider*>(b->collider)->center;
+        case ShapeKind::Mesh:
+            return {};
     }
     return {};
 }
 
-float Damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f); }
+float Damping(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -67,7 +73,8 @@ void World::SyncDynamics(Dynamics& d) {
         btCollisionShape* shape = src ? src->shape.get() : &d.emptyShape;
         body.setCollisionShape(shape);
         body.setUserPointer(src);
-        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (kinematic) {
             body.setMassProps(0.0f, btVector3(0, 0, 0));
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -75,8 +82,11 @@ void World::SyncDynamics(Dynamics& d) {
         } else {
             const float mass = std::max(rb->mass, 1e-7f);
             btVector3 inertia(0, 0, 0);
-            if (src) shape->calculateLocalInertia(mass, inertia);
-            else inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a small solid ball's, for a body with no shape
+            if (src)
+                shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia =
+                    btVector3(1, 1, 1) * (0.1f * mass);  // a small solid ball's, for a body with no shape
             body.setMassProps(mass, inertia);
             body.forceActivationState(ACTIVE_TAG);
         }
@@ -98,8 +108,10 @@ void World::SyncDynamics(Dynamics& d) {
         body.setWorldTransform(pose);
         // A kinematic body keeps its previous pose so that the step sees it move (and pushes with it).
         if (!kinematic || rebuild) body.setInterpolationWorldTransform(pose);
-        if (rebuild) world_->addRigidBody(&body);
-        else world_->updateSingleAabb(&body);
+        if (rebuild)
+            world_->addRigidBody(&body);
+        else
+            world_->updateSingleAabb(&body);
         body.activate(true);
         d.snapshot.Take(t);
     }
@@ -117,10 +129,12 @@ void World::ApplyPending(Dynamics& d, float dt) {
     v += (p.force * invMass + p.acceleration) * dt + p.impulse * invMass + p.velocityChange;
     Vec3 w = p.hasAngularVelocity ? p.angularVelocity : FromBt(body.getAngularVelocity());
     const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
-    w += FromBt(invI * ToBt(p.torque * dt + p.angularImpulse)) + p.angularAcceleration * dt + p.angularVelocityChange;
-    const bool pushed = p.hasVelocity || p.hasAngularVelocity || p.force != Vec3{} || p.acceleration != Vec3{} ||
-                        p.impulse != Vec3{} || p.velocityChange != Vec3{} || p.torque != Vec3{} ||
-                        p.angularImpulse != Vec3{} || p.angularAcceleration != Vec3{} || p.angularVelocityChange != Vec3{};
+    w += FromBt(invI * ToBt(p.torque * dt + p.angularImpulse)) + p.angularAcceleration * dt +
+         p.angularVelocityChange;
+    const bool pushed = p.hasVelocity || p.hasAngularVelocity || p.force != Vec3{} ||
+                        p.acceleration != Vec3{} || p.impulse != Vec3{} || p.velocityChange != Vec3{} ||
+                        p.torque != Vec3{} || p.angularImpulse != Vec3{} || p.angularAcceleration != Vec3{} ||
+                        p.angularVelocityChange != Vec3{};
     p = {};
     if (pushed) {
         body.setLinearVelocity(ToBt(v));
@@ -194,14 +208,16 @@ void World::DispatchContacts() {
 
     for (Enter& e : enters) {
         if (!e.a.Get() || !e.b.Get()) continue;
-        Collision forA{e.b.Get(), e.b->gameObject(), e.b->attachedRigidbody(), e.contacts, e.relativeVelocity};
+        Collision forA{e.b.Get(), e.b->gameObject(), e.b->attachedRigidbody(), e.contacts,
+                       e.relativeVelocity};
         Deliver(e.a, e.b, forA);
         if (!e.a.Get() || !e.b.Get()) continue;
         for (ContactPoint& c : e.contacts) {
             c.normal = -c.normal;
             std::swap(c.thisCollider, c.otherCollider);
         }
-        Collision forB{e.a.Get(), e.a->gameObject(), e.a->attachedRigidbody(), std::move(e.contacts), -e.relativeVelocity};
+        Collision forB{e.a.Get(), e.a->gameObject(), e.a->attachedRigidbody(), std::move(e.contacts),
+                       -e.relativeVelocity};
         Deliver(e.b, e.a, forB);
     }
 }

@@ -32,7 +32,9 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
     return true;
 }();
 
-float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
@@ -51,7 +53,9 @@ World::World()
     world_->setGravity(btVector3(0, 0, 0));  // each body gets its own, see ApplyPending
 }
 
-World::~World() { OnShutdown(); }
+World::~World() {
+    OnShutdown();
+}
 
 void World::OnShutdown() {
     for (auto& d : dynamics_) {
@@ -76,11 +80,16 @@ Body* World::AddCollider(Collider* c) {
     auto b = std::make_unique<Body>();
     b->collider = c;
     b->transform = c->transform();
-    if (dynamic_cast<BoxCollider*>(c)) b->kind = ShapeKind::Box;
-    else if (dynamic_cast<SphereCollider*>(c)) b->kind = ShapeKind::Sphere;
-    else if (dynamic_cast<CapsuleCollider*>(c)) b->kind = ShapeKind::Capsule;
-    else if (dynamic_cast<MeshCollider*>(c)) b->kind = ShapeKind::Mesh;
-    else return nullptr;  // a collider class with no shape of its own
+    if (dynamic_cast<BoxCollider*>(c))
+        b->kind = ShapeKind::Box;
+    else if (dynamic_cast<SphereCollider*>(c))
+        b->kind = ShapeKind::Sphere;
+    else if (dynamic_cast<CapsuleCollider*>(c))
+        b->kind = ShapeKind::Capsule;
+    else if (dynamic_cast<MeshCollider*>(c))
+        b->kind = ShapeKind::Mesh;
+    else
+        return nullptr;  // a collider class with no shape of its own
     b->object.setUserPointer(b.get());
     b->index = static_cast<int>(bodies_.size());
     snapshots_.emplace_back().Take(b->transform);
@@ -243,7 +252,8 @@ void World::UpdateWorldData(Body& b) {
         case ShapeKind::Box: {
             auto* c = static_cast<const BoxCollider*>(b.collider);
             b.localCenter = c->center;
-            b.halfExtents = {std::fabs(c->size.x) * 0.5f, std::fabs(c->size.y) * 0.5f, std::fabs(c->size.z) * 0.5f};
+            b.halfExtents = {std::fabs(c->size.x) * 0.5f, std::fabs(c->size.y) * 0.5f,
+                             std::fabs(c->size.z) * 0.5f};
             break;
         }
         case ShapeKind::Sphere: {
@@ -276,8 +286,10 @@ void World::PlaceObject(Body& b) {
     }
     const Transform* t = b.collider->transform();
     Vec3 origin = t->position();
-    if (b.kind == ShapeKind::Sphere || b.kind == ShapeKind::Capsule) origin = b.worldCenter;
-    else if (b.kind == ShapeKind::Box) origin = b.toWorld.MultiplyPoint3x4(b.localCenter);
+    if (b.kind == ShapeKind::Sphere || b.kind == ShapeKind::Capsule)
+        origin = b.worldCenter;
+    else if (b.kind == ShapeKind::Box)
+        origin = b.toWorld.MultiplyPoint3x4(b.localCenter);
     b.object.setWorldTransform(btTransform(ToBt(t->rotation()), ToBt(origin)));
     if (!b.objectInWorld) {
         b.object.setCollisionFlags(b.object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);

@@ -8,8 +8,8 @@
 // a full rebuild; a mesh's triangle tree (MeshShape) is kept across moves and rebuilt only for a new mesh.
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <array>
 #include <cstdint>
@@ -32,10 +32,18 @@ class MeshCollider;
 
 namespace PhysicsDetail {
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // The local pose of one transform of a chain, to notice moves cheaply.
 struct ChainLevel {
@@ -171,15 +179,17 @@ public:
     // every step do, later queries of a frame only look for moved transforms.
     void Sync(bool full = false);
     // One collider, fully.
-    void SyncBody(Body& b) { SyncBody(b, !b.built || snapshots_[static_cast<size_t>(b.index)].Changed(), true); }
+    void SyncBody(Body& b) {
+        SyncBody(b, !b.built || snapshots_[static_cast<size_t>(b.index)].Changed(), true);
+    }
     // A collider's shape settings changed: rebuild it before the next query.
     void MarkShapeChanged(Body& b);
     void Step(float dt);
 
     // Ray tests; distances are along the unit ray direction.
     bool RaycastBody(Body& b, const Ray& ray, float maxDistance, RaycastHit& hit) const;
-    void RaycastWorld(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers, bool nearestOnly,
-                      std::vector<RaycastHit>& out);
+    void RaycastWorld(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                      bool nearestOnly, std::vector<RaycastHit>& out);
 
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
 

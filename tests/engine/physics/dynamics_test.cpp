@@ -95,7 +95,7 @@ TEST_F(Dynamics, ImpulseForceTorqueAndKinematicBodies) {
     Physics::gravity = Vec3::Zero;
     Rigidbody* ball = Ball({0, 0, 0});
     ball->mass = 2.0f;
-    ball->AddForce({4, 0, 0}, ForceMode::Impulse);   // +2 m/s
+    ball->AddForce({4, 0, 0}, ForceMode::Impulse);  // +2 m/s
     ball->AddForce({0, 0, 1}, ForceMode::VelocityChange);
     Frame();
     EXPECT_TRUE(Approximately(ball->velocity(), Vec3{2, 0, 1}, 1e-4f));

@@ -38,7 +38,8 @@ inline std::unique_ptr<Engine::Mesh> MakeUvSphere(int rings = 32, int segments =
             const float lat = -90.0f + 180.0f * static_cast<float>(i) / static_cast<float>(rings);
             const float lon = 360.0f * static_cast<float>(j) / static_cast<float>(segments);
             v.push_back(SpherePoint(lat, lon));
-            uv.push_back({static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(rings)});
+            uv.push_back({static_cast<float>(j) / static_cast<float>(segments),
+                          static_cast<float>(i) / static_cast<float>(rings)});
         }
     std::vector<uint32_t> t;
     auto add = [&](uint32_t a, uint32_t b, uint32_t c) {

@@ -22,7 +22,8 @@ TEST_F(Raycasts, MeshHitGivesTriangleIndexAndInterpolatedTextureCoordinate) {
     } cases[] = {{{0.5f, -0.5f}, 1}, {{-0.5f, 0.5f}, 0}, {{-0.8f, -0.2f}, 0}, {{0.9f, 0.1f}, 1}};
     for (const Case& c : cases) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Ray({c.at.x, c.at.y, -5.0f}, Vec3::Forward), hit)) << c.at.x << "," << c.at.y;
+        ASSERT_TRUE(Physics::Raycast(Ray({c.at.x, c.at.y, -5.0f}, Vec3::Forward), hit))
+            << c.at.x << "," << c.at.y;
         EXPECT_EQ(hit.collider.Get(), mc);
         EXPECT_EQ(hit.triangleIndex, c.triangle);
         EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
@@ -100,7 +101,8 @@ TEST_F(Raycasts, PrimitivesGiveExactSurfaceAndZeroTextureCoordinate) {
         EXPECT_EQ(hit.transform(), c.expected->transform());
     }
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 10}, Vec3::Forward), hit)) << "a ray from inside a sphere misses it";
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 10}, Vec3::Forward), hit))
+        << "a ray from inside a sphere misses it";
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vec3::Forward), hit, 7.9f)) << "beyond maxDistance";
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vec3::Zero), hit));
 }

@@ -1,0 +1,135 @@
+#include "game/shared_copy/transition/transition.h"
+
+#include <memory>
+
+#include "engine/animation/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "game/shared_copy/coroutine_holder.h"
+#include "game/shared_copy/game_actions.h"
+
+namespace StudioWorbel::WorbelColors {
+
+namespace {
+
+using Engine::Animator;
+using Engine::Ref;
+
+// The animator that plays `record`; empty (and logged) when there is none with a controller, so the
+// change goes on with a 0 s animation instead of stopping half-way with the curtain closed.
+Ref<Animator> AnimatorOf(DataEnum_Animation& record, const char* which) {
+    GameActions::InitDataAnimation(record);
+    Animator* animator = record.animator.Get();
+    if (!animator || !animator->controller) {
+        Engine::Log::Error(std::string("Transition: the ") + which +
+                           " animation has no animation controller; it is taken as lasting 0 s");
+        return {};
+    }
+    return animator;
+}
+
+int CurrentHash(const Ref<Animator>& animator) {
+    return animator ? animator->GetCurrentAnimatorStateInfo(0).shortNameHash : 0;
+}
+
+// The trigger has moved the controller: it is in a transition or in another state (or it is gone).
+bool HasLeft(const Ref<Animator>& animator, int hash) {
+    Animator* a = animator.Get();
+    return !a || a->IsInTransition(0) || a->GetCurrentAnimatorStateInfo(0).shortNameHash != hash;
+}
+
+float Duration(const Ref<Animator>& animator) {
+    Animator* a = animator.Get();
+    if (!a) return 0.0f;
+    if (a->IsInTransition(0)) return a->GetAnimatorTransitionInfo(0).duration + a->GetNextAnimatorStateInfo(0).length;
+    return a->GetCurrentAnimatorStateInfo(0).length;
+}
+
+}  // namespace
+
+void Transition::Init() {
+    gameObject()->SetActive(false);
+    Engine::SceneManager::DontDestroyOnLoad(gameObject());
+}
+
+void Transition::Deinit() { Engine::Object::Destroy(gameObject()); }
+
+void Transition::LoadSceneByName_Transition(const std::string& name, std::function<bool()> waitFor) {
+    if (loading) return;
+    gameObject()->SetActive(true);
+    CoroutineHolder::HoldCoroutine(LoadScene(name, std::move(waitFor)));
+}
+
+void Transition::FireEvent(TransitionState state) {
+    if (transitionEvent.Empty()) return;
+    const TransitionEvent e{state};
+    transitionEvent.InvokeGuarded(this, e);
+}
+
+Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitFor) {
+    if (loading) co_return;
+    loading = true;
+    // The task runs on the holder: every resumption first checks that the curtain is still there.
+    const Ref<Transition> self(this);
+
+    Ref<Animator> animator = AnimatorOf(inTrigger, "closing");
+    int hash = CurrentHash(animator);
+    GameActions::PlayAnimations(inTrigger);
+    co_await Engine::NextFrame();
+    if (!self) co_return;
+    if (!HasLeft(animator, hash)) {
+        co_await Engine::WaitUntil([animator, hash] { return HasLeft(animator, hash); });
+        if (!self) co_return;
+    }
+    float duration = Duration(animator);
+    FireEvent(TransitionState::Closing);
+    co_await Engine::WaitForSeconds(duration);
+    if (!self) co_return;
+
+    FireEvent(TransitionState::Closed);
+    const std::shared_ptr<Engine::AsyncOperation> operation =
+        Engine::SceneManager::LoadSceneAsync(name, Engine::LoadSceneMode::Single);
+    const float start = Engine::Time::time();
+    const float minimum = delay;
+    if (!operation->failed()) {
+        // isDone as well: a scene of the same name that is loaded already reports itself loaded at once.
+        co_await Engine::WaitUntil([operation, name, start, minimum] {
+            return operation->failed() || (operation->isDone() && Engine::SceneManager::IsSceneLoaded(name) &&
+                                           Engine::Time::time() - start >= minimum);
+        });
+        if (!self) co_return;
+    }
+    const bool failed = operation->failed();
+    if (failed) Engine::Log::Error("Transition: scene \"" + name + "\" could not be loaded; staying on the current scene");
+
+    FireEvent(TransitionState::Loaded);
+    // The caller's condition is about the new scene; after a failure it would keep the curtain closed.
+    if (waitFor && !failed) {
+        co_await Engine::WaitUntil(waitFor);
+        if (!self) co_return;
+    }
+
+    animator = AnimatorOf(outTrigger, "opening");
+    hash = CurrentHash(animator);
+    GameActions::PlayAnimations(outTrigger);
+    co_await Engine::NextFrame();
+    if (!self) co_return;
+    if (!HasLeft(animator, hash)) {
+        co_await Engine::WaitUntil([animator, hash] { return HasLeft(animator, hash); });
+        if (!self) co_return;
+    }
+    duration = Duration(animator);
+    FireEvent(TransitionState::Opening);
+    co_await Engine::WaitForSeconds(duration);
+    if (!self) co_return;
+
+    FireEvent(TransitionState::Open);
+    gameObject()->SetActive(false);
+    loading = false;
+}
+
+ENGINE_REGISTER(Transition) {}
+
+}  // namespace StudioWorbel::WorbelColors
