@@ -179,9 +179,9 @@ GameObject* SceneBuilder::CloneDetached(const GameObject& original, bool asTempl
         go->layer_ = src->layer_;
         go->activeSelf_ = src->activeSelf_;
         go->isTemplate_ = asTemplate;
-        go->transform_->localPosition_ = src->transform_->localPosition_;
-        go->transform_->localRotation_ = src->transform_->localRotation_;
-        go->transform_->localScale_ = src->transform_->localScale_;
+        go->transform_->SetLocalPosition(src->transform_->localPosition_);
+        go->transform_->SetLocalRotation(src->transform_->localRotation_);
+        go->transform_->SetLocalScale(src->transform_->localScale_);
         ctx.map[src] = go;
         ctx.map[src->transform_] = go->transform_;
         if (GameObject* srcParent = src->parentObject(); srcParent && src != &original) {
@@ -210,8 +210,8 @@ GameObject* SceneBuilder::Clone(const GameObject& original, const Vec3& localPos
     Runtime& rt = Runtime::Current();
     GameObject* root = CloneDetached(original, false);
     root->SetName(original.name() + "(Clone)");
-    root->transform_->localPosition_ = localPosition;
-    root->transform_->localRotation_ = localRotation;
+    root->transform_->SetLocalPosition(localPosition);
+    root->transform_->SetLocalRotation(localRotation);
     if (parent) {
         root->transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(root->transform_);

@@ -28,6 +28,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->IsChildOf(this))) return;  // would make a cycle
+    ++s_changes;
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
@@ -48,7 +49,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
         auto safe = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale_ = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
+        SetLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
     }
     bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : (go->scene() != nullptr);
     go->RefreshActive(parentActive);
@@ -104,12 +105,10 @@ Vec3 Transform::lossyScale() const {
     return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quat& q) {
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -141,7 +140,7 @@ void Transform::Translate(const Vec3& delta, bool worldSpace) {
 void Transform::Rotate(const Vec3& e, bool worldSpace) {
     Quat r = Quat::Euler(e.x, e.y, e.z);
     if (worldSpace) SetRotation(r * rotation());
-    else localRotation_ = (localRotation_ * r).Normalized();
+    else SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {

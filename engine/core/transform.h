@@ -7,6 +7,7 @@
 // +X right, left-handed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -34,11 +35,11 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p, ++s_changes; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(), ++s_changes; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s, ++s_changes; }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e.x, e.y, e.z)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -69,6 +70,10 @@ public:
     void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void LookAt(const Vec3& target, const Vec3& worldUp = Vec3::Up);
 
+    // Bumped by every change of any transform's pose or parent, so caches of world poses (physics)
+    // can skip their checks when nothing moved.
+    static uint64_t changeCount() { return s_changes; }
+
     // Position, rotation and scale are loaded by the scene reader from the object entry itself.
     template <class V>
     void Fields(V&) {}
@@ -78,6 +83,7 @@ private:
     friend class SceneBuilder;
     void DetachFromParent();
 
+    static inline uint64_t s_changes = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};

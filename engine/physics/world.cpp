@@ -159,7 +159,10 @@ void World::Sync(bool full) {
     if (full) lastFullSync_ = frame;
     for (Body* b : unbuilt_) SyncBody(*b, true, true);
     unbuilt_.clear();
-    const size_t n = full || Physics::autoSyncTransforms ? bodies_.size() : 0;
+    // Nothing moved since the last check: no transform needs reading.
+    const bool anyMoved = Transform::changeCount() != lastTransformChange_;
+    lastTransformChange_ = Transform::changeCount();
+    const size_t n = full || (Physics::autoSyncTransforms && anyMoved) ? bodies_.size() : 0;
     constexpr size_t kAhead = 8;  // the transforms are scattered in memory: ask for them early
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {

@@ -178,6 +178,7 @@ public:
     // `full` also compares every collider's shape fields and meshes; the first query of each frame and
     // every step do, later queries of a frame only look for moved transforms.
     void Sync(bool full = false);
+    uint64_t lastTransformChange_ = 0;
     // One collider, fully.
     void SyncBody(Body& b) {
         SyncBody(b, !b.built || snapshots_[static_cast<size_t>(b.index)].Changed(), true);
