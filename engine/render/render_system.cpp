@@ -250,6 +250,7 @@ void RenderSystem::OnFrameBegin() {
 
 void RenderSystem::OnRender() {
     if (!Display::isOpen()) return;
+    ScreenCapture::CollectReadBacks();
     RenderFrame();
     GpuDevice::PresentFrame();
     if (++frames_ % 120 == 0) GpuDevice::Sweep();

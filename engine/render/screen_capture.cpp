@@ -1,6 +1,7 @@
 #include "engine/render/screen_capture.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/window/gl_context.h"
 #include "engine/window/gl_device.h"
 
 namespace Engine {
@@ -37,9 +39,56 @@ public:
     }
     const std::string& path() const override { return path_; }
     void Wait() override {
+        Collect(true);
         std::lock_guard<std::mutex> lock(joinMutex_);
         if (worker_.joinable()) worker_.join();
     }
+
+    // Starts an asynchronous read-back of `framebuffer` into a pixel buffer; Collect hands the pixels to
+    // the worker once the GPU is done, so the main thread never waits for rasterisation.
+    void BeginReadBack(GLuint framebuffer, int width, int height) {
+        width_ = width;
+        height_ = height;
+        glGenBuffers(1, &pbo_);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo_);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STREAM_READ);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+
+    // True when nothing is left to collect. With `block`, waits for the GPU.
+    bool Collect(bool block) {
+        if (!pbo_) return true;
+        if (!GlContext::IsCurrent()) {
+            // The context is gone: the pixels cannot be read any more.
+            pbo_ = 0;
+            fence_ = nullptr;
+            Fail("the photo was lost with the display: " + path_);
+            return true;
+        }
+        GLenum status = glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(5'000'000'000) : 0);
+        if (status == GL_TIMEOUT_EXPIRED && !block) return false;
+        glDeleteSync(fence_);
+        fence_ = nullptr;
+        std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo_);
+        const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(px.size()), GL_MAP_READ_BIT);
+        bool ok = mapped != nullptr;
+        if (ok) std::memcpy(px.data(), mapped, px.size());
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        glDeleteBuffers(1, &pbo_);
+        pbo_ = 0;
+        if (!ok) Fail("the photo could not be read back: " + path_);
+        else Start(std::move(px), width_, height_);
+        return true;
+    }
+    bool pending() const { return pbo_ != 0; }
 
     void Fail(std::string why) {
         {
@@ -63,6 +112,9 @@ public:
 
 private:
     std::string path_;
+    GLuint pbo_ = 0;
+    GLsync fence_ = nullptr;
+    int width_ = 0, height_ = 0;
     std::thread worker_;
     std::atomic<bool> done_{false};
     bool ok_ = false;
@@ -78,6 +130,15 @@ std::shared_ptr<PhotoJob> Launch(std::vector<uint8_t> pixels, int width, int hei
                                  const std::string& path) {
     auto job = std::make_shared<Job>(path);
     job->Start(std::move(pixels), width, height);
+    std::lock_guard<std::mutex> lock(gPendingMutex);
+    std::erase_if(gPending, [](const std::shared_ptr<Job>& j) { return j->isDone(); });
+    gPending.push_back(job);
+    return job;
+}
+
+std::shared_ptr<PhotoJob> LaunchReadBack(GLuint framebuffer, int width, int height, const std::string& path) {
+    auto job = std::make_shared<Job>(path);
+    job->BeginReadBack(framebuffer, width, height);
     std::lock_guard<std::mutex> lock(gPendingMutex);
     std::erase_if(gPending, [](const std::shared_ptr<Job>& j) { return j->isDone(); });
     gPending.push_back(job);
@@ -138,8 +199,17 @@ std::shared_ptr<PhotoJob> ScreenCapture::CaptureCamera(Camera& camera, const std
     rs->RenderCamera(camera);
     camera.targetTexture = keep;
     if (!target->IsCreated()) return Failed(path, "Photo failed: no render target: " + path);
-    return Launch(ReadBack(target->framebuffer(), target->width(), target->height()), target->width(),
-                  target->height(), path);
+    return LaunchReadBack(target->framebuffer(), target->width(), target->height(), path);
+}
+
+void ScreenCapture::CollectReadBacks() {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        for (auto& j : gPending)
+            if (j->pending()) jobs.push_back(j);
+    }
+    for (auto& j : jobs) j->Collect(false);
 }
 
 void ScreenCapture::WaitForPendingWrites() {

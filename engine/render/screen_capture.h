@@ -1,6 +1,7 @@
 // Screenshots and photos: a frame or one camera's render saved as an upright PNG.
 //
-// The main thread only renders and reads the pixels back; encoding and writing run on a worker thread,
+// The main thread only renders and starts the read-back; a camera photo's pixels are collected once the GPU
+// has them (at a later frame's render, or in Wait), and encoding and writing run on a worker thread,
 // and the file is written atomically (temporary file, flush, rename), so a crash never leaves a truncated
 // image and a failed write leaves no file. The returned job tells when it is done and how it went:
 //
@@ -39,6 +40,8 @@ public:
     static std::shared_ptr<PhotoJob> CaptureCamera(Camera& camera, const std::string& path);
     static std::shared_ptr<PhotoJob> SavePNG(const Texture2D& texture, const std::string& path);
     static void WaitForPendingWrites();
+    // Hands finished read-backs to their workers; the render system calls it every frame.
+    static void CollectReadBacks();
 };
 
 }  // namespace Engine
