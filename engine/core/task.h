@@ -22,12 +22,17 @@
 //
 // Coroutine lambdas must not capture: the lambda object dies before the task does. Use member coroutines
 // or pass what the task needs as parameters (they are copied into the coroutine).
+//
+// g++ 12 destroys the temporaries of a `co_await` operand twice when they have destructors. Keep such
+// operands to wait objects and plain values; WaitUntil/WaitWhile refuse, at compile time, a temporary
+// condition whose captures need destruction (name the wait first in that case).
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -122,14 +127,25 @@ struct WaitForSecondsRealtime : WaitBase {
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::SecondsRealtime, seconds}; }
 };
+// g++ 12 destroys temporaries of a `co_await` operand twice when they have destructors (a lambda that
+// captures a string or shared_ptr by value, a std::function made on the spot). A condition passed as a
+// temporary must therefore capture only references, pointers, handles or plain values; for anything else,
+// name the wait first (`WaitUntil w(cond); co_await w;`), which the compiler handles correctly.
+template <class F>
+concept SafeWaitCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil : WaitBase {
     std::function<bool()> condition;
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+        requires SafeWaitCondition<F>
+    explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Until, 0.0f, condition}; }
 };
 struct WaitWhile : WaitBase {
     std::function<bool()> condition;
-    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+        requires SafeWaitCondition<F>
+    explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::While, 0.0f, condition}; }
 };
 // Waits for a task started elsewhere to finish.

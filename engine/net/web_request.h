@@ -88,8 +88,10 @@ private:
 };
 
 // Awaitable: resumes the task once the request is done.
-inline WaitUntil WaitForRequest(std::shared_ptr<WebRequest> request) {
-    return WaitUntil([request] { return !request || request->isDone(); });
+// Takes the request by reference so that `co_await WaitForRequest(r)` makes no temporary copy (see task.h).
+inline WaitUntil WaitForRequest(const std::shared_ptr<WebRequest>& request) {
+    auto done = [request] { return !request || request->isDone(); };
+    return WaitUntil(done);
 }
 
 }  // namespace Engine
