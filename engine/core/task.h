@@ -25,7 +25,7 @@
 //
 // g++ 12 destroys the temporaries of a `co_await` operand twice when they have destructors. Keep such
 // operands to wait objects and plain values; WaitUntil/WaitWhile refuse, at compile time, a temporary
-// condition whose captures need destruction (name the wait first in that case).
+// condition whose captures need destruction (name the condition first in that case).
 #pragma once
 
 #include <coroutine>
@@ -130,7 +130,8 @@ struct WaitForSecondsRealtime : WaitBase {
 // g++ 12 destroys temporaries of a `co_await` operand twice when they have destructors (a lambda that
 // captures a string or shared_ptr by value, a std::function made on the spot). A condition passed as a
 // temporary must therefore capture only references, pointers, handles or plain values; for anything else,
-// name the wait first (`WaitUntil w(cond); co_await w;`), which the compiler handles correctly.
+// name the condition first (`auto done = [name] {...}; co_await WaitUntil(done);`), which the compiler
+// handles correctly.
 template <class F>
 concept SafeWaitCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 

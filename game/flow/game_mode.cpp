@@ -10,10 +10,14 @@
 namespace StudioWorbel::WorbelColors {
 
 namespace {
-const char* CallName(bool enable) { return enable ? "OnStateEnable" : "OnStateDisable"; }
+const char* CallName(bool enable) {
+    return enable ? "OnStateEnable" : "OnStateDisable";
+}
 }  // namespace
 
-GameMode::~GameMode() { Unsubscribe(); }
+GameMode::~GameMode() {
+    Unsubscribe();
+}
 
 std::shared_ptr<GameMode> GameMode::Existing() {
     auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
@@ -38,11 +42,14 @@ void GameMode::Init() {
     _st = defaultState;
 }
 
-void GameMode::Deinit() { Unsubscribe(); }
+void GameMode::Deinit() {
+    Unsubscribe();
+}
 
 void GameMode::Unsubscribe() {
     if (Transition* curtain = curtain_.Get())
-        curtain->transitionEvent.Remove(Transition::TransitionHandler::Bind(this, &GameMode::EventsTransition));
+        curtain->transitionEvent.Remove(
+            Transition::TransitionHandler::Bind(this, &GameMode::EventsTransition));
     curtain_.Reset();
 }
 

@@ -37,7 +37,15 @@ class IGameState;
 class GameMode : public StudioWorbel::Tools::Singleton<GameMode> {
 public:
     // Phases; a state set uses the same type as a mask (see Mask/Has).
-    enum class States : int32_t { MainMenu = 0, Transition = 1, Camera = 2, Paint = 3, End = 4, EndStatic = 5, Count = 6 };
+    enum class States : int32_t {
+        MainMenu = 0,
+        Transition = 1,
+        Camera = 2,
+        Paint = 3,
+        End = 4,
+        EndStatic = 5,
+        Count = 6
+    };
     static constexpr int STATE_COUNT = static_cast<int>(States::Count);
 
     States defaultState = States::MainMenu;

@@ -36,7 +36,8 @@ public:
     void AddState(GameMode::States st);
     void AddStates(const std::vector<GameMode::States>& st);
     // `baseStates` with every state of `toAdd` added.
-    static GameMode::States AddStates(GameMode::States baseStates, const std::vector<GameMode::States>& toAdd);
+    static GameMode::States AddStates(GameMode::States baseStates,
+                                      const std::vector<GameMode::States>& toAdd);
 
 protected:
     void OnStart() override;

@@ -8,7 +8,8 @@
 namespace StudioWorbel::Tools {
 
 std::shared_ptr<GameStates> GameStates::Existing() {
-    return std::dynamic_pointer_cast<GameStates>(ManagedEnvironment::Instance().GetSlot(typeid(GameStates)).owned());
+    return std::dynamic_pointer_cast<GameStates>(
+        ManagedEnvironment::Instance().GetSlot(typeid(GameStates)).owned());
 }
 
 void GameStates::Init() {
@@ -67,7 +68,8 @@ void GameStates::Register(StateAble* obj, const std::vector<std::string>& ids) {
     for (const std::string& id : ids) {
         auto it = lists_.find(id);
         if (it == lists_.end()) continue;
-        if (std::find(it->second.begin(), it->second.end(), ref) == it->second.end()) it->second.push_back(ref);
+        if (std::find(it->second.begin(), it->second.end(), ref) == it->second.end())
+            it->second.push_back(ref);
     }
     RefreshState(obj);
 }

@@ -15,10 +15,14 @@ void StateAble::OnDestroy() {
     if (auto states = GameStates::Existing()) states->Unregister(this, ids_);
 }
 
-void StateAble::OnStateEnable(const std::string& /*previousState*/) { SetEnabled(true); }
+void StateAble::OnStateEnable(const std::string& /*previousState*/) {
+    SetEnabled(true);
+}
 
-void StateAble::OnStateDisable(const std::string& /*nextState*/) { SetEnabled(false); }
+void StateAble::OnStateDisable(const std::string& /*nextState*/) {
+    SetEnabled(false);
+}
 
-ENGINE_REGISTER_AS(StateAble, "Tools.StateAble") {}
+ENGINE_REGISTER(StateAble) {}
 
 }  // namespace StudioWorbel::Tools

@@ -61,16 +61,17 @@ Engine::Task TouchEventManager::RunTouchManager(Engine::Ref<TouchEventManager> s
     self->started_ = true;
     StartedFlag flag{self, self->started_};
     Engine::Physics::queriesHitBackfaces = self->backFace;
+    const Engine::WaitUntil unpaused([self] {
+        const TouchEventManager* m = self.Get();
+        return !m || !m->paused_;
+    });
     for (;;) {
         self->RecordPositions();
         if (self->abort_) {
             self->abort_ = false;
             co_return;
         }
-        co_await Engine::WaitUntil([self] {
-            const TouchEventManager* m = self.Get();
-            return !m || !m->paused_;
-        });
+        co_await unpaused;
         if (!self) co_return;
         self->ReadInputs();
         co_await Engine::EndOfFrame();
@@ -80,15 +81,21 @@ Engine::Task TouchEventManager::RunTouchManager(Engine::Ref<TouchEventManager> s
 }
 
 void TouchEventManager::RecordPositions() {
-    for (const Engine::Touch& t : Engine::Input::touches())
+    bool fingerZero = false;
+    for (const Engine::Touch& t : Engine::Input::touches()) {
         backupInput_[t.fingerId] = Vec3(t.position.x, t.position.y, 0.0f);
-    backupInput_[0] = Engine::Input::mousePosition();
+        fingerZero = fingerZero || t.fingerId == 0;
+    }
+    // Key 0 is shared by finger 0 and the mouse. The mouse does not follow the fingers here, so while
+    // finger 0 is down its own position must stay, or its dead zone would be measured from the mouse.
+    if (!fingerZero) backupInput_[0] = Engine::Input::mousePosition();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-TouchEventManager::TypeEvent TouchEventManager::Classify(Vec2 position, int backupKey, Vec2 fallbackFrom) const {
+TouchEventManager::TypeEvent TouchEventManager::Classify(Vec2 position, int backupKey,
+                                                         Vec2 fallbackFrom) const {
     auto previous = backupInput_.find(backupKey);
     const Vec2 from = previous != backupInput_.end() ? previous->second.Xy() : fallbackFrom;
     return Vec2::Distance(position, from) <= deadZone ? TypeEvent::Stay : TypeEvent::Drag;
@@ -96,7 +103,8 @@ TouchEventManager::TypeEvent TouchEventManager::Classify(Vec2 position, int back
 
 void TouchEventManager::Record(TypeEvent type, Vec2 position, int id) {
     PointerData data(type, position, id);
-    if (Engine::Camera* camera = Engine::Camera::main()) data.ray = camera->ScreenPointToRay({position.x, position.y, 0.0f});
+    if (Engine::Camera* camera = Engine::Camera::main())
+        data.ray = camera->ScreenPointToRay({position.x, position.y, 0.0f});
     ++counts_[static_cast<size_t>(type)];
     for (auto& [key, list] : cachedDatas_)
         if (key == type) {
@@ -113,23 +121,37 @@ void TouchEventManager::ReadInputs() {
         const Vec2 position = GetInputPosition(t.fingerId).Xy();
         TypeEvent type = TypeEvent::Stay;
         switch (t.phase) {
-            case Engine::TouchPhase::Began: type = TypeEvent::Press; break;
-            case Engine::TouchPhase::Moved: type = Classify(position, t.fingerId, position - t.deltaPosition); break;
-            case Engine::TouchPhase::Stationary: type = TypeEvent::Stay; break;
-            case Engine::TouchPhase::Ended: type = TypeEvent::Release; break;
-            case Engine::TouchPhase::Canceled: type = TypeEvent::Cancel; break;
+            case Engine::TouchPhase::Began:
+                type = TypeEvent::Press;
+                break;
+            case Engine::TouchPhase::Moved:
+                type = Classify(position, t.fingerId, position - t.deltaPosition);
+                break;
+            case Engine::TouchPhase::Stationary:
+                type = TypeEvent::Stay;
+                break;
+            case Engine::TouchPhase::Ended:
+                type = TypeEvent::Release;
+                break;
+            case Engine::TouchPhase::Canceled:
+                type = TypeEvent::Cancel;
+                break;
         }
         Record(type, position, t.fingerId);
     }
     if (fingerZero) return;
 
-    static constexpr int kIds[3] = {PointerData::kMouseLeft, PointerData::kMouseRight, PointerData::kMouseMiddle};
+    static constexpr int kIds[3] = {PointerData::kMouseLeft, PointerData::kMouseRight,
+                                    PointerData::kMouseMiddle};
     for (int button = 0; button < 3; ++button) {
         const int id = kIds[button];
         const Vec2 position = GetInputPosition(id).Xy();
-        if (Engine::Input::GetMouseButtonDown(button)) Record(TypeEvent::Press, position, id);
-        else if (Engine::Input::GetMouseButtonUp(button)) Record(TypeEvent::Release, position, id);
-        else if (Engine::Input::GetMouseButton(button)) Record(Classify(position, 0, position), position, id);
+        if (Engine::Input::GetMouseButtonDown(button))
+            Record(TypeEvent::Press, position, id);
+        else if (Engine::Input::GetMouseButtonUp(button))
+            Record(TypeEvent::Release, position, id);
+        else if (Engine::Input::GetMouseButton(button))
+            Record(Classify(position, 0, position), position, id);
     }
 }
 
@@ -162,7 +184,9 @@ void TouchEventManager::Dispatch() {
                     if (!OnDrag.Empty()) OnDrag.InvokeGuarded(data);
                     break;
                 case TypeEvent::Press:
-                case TypeEvent::ForcePress: PointerDown(data); break;
+                case TypeEvent::ForcePress:
+                    PointerDown(data);
+                    break;
                 case TypeEvent::Release:
                 case TypeEvent::Cancel:
                     if (!OnRelease.Empty()) OnRelease.InvokeGuarded(data);
@@ -200,8 +224,9 @@ void TouchEventManager::Press2D(PointerData& data) {
     const Vec2 origin = data.ray.origin.Xy();
     const Vec2 direction = data.ray.direction.Xy();
     const std::vector<Engine::RaycastHit2D> found =
-        direction.Normalized() == Vec2{} ? Engine::Physics2D::RaycastAll(origin, Vec2(1.0f, 0.0f), kPointProbeLength)
-                                         : Engine::Physics2D::RaycastAll(origin, direction);  // nearest first
+        direction.Normalized() == Vec2{}
+            ? Engine::Physics2D::RaycastAll(origin, Vec2(1.0f, 0.0f), kPointProbeLength)
+            : Engine::Physics2D::RaycastAll(origin, direction);  // nearest first
     hits2D_.assign(found.begin(), found.end());
     if (hits2D_.size() > kMaxHits) hits2D_.resize(kMaxHits);
     for (const Engine::RaycastHit2D& hit : hits2D_) {
@@ -222,8 +247,9 @@ void TouchEventManager::Press2D(PointerData& data) {
 void TouchEventManager::Press3D(PointerData& data) {
     const std::vector<Engine::RaycastHit> found = Engine::Physics::RaycastAll(data.ray);
     hits3D_.assign(found.begin(), found.end());
-    std::stable_sort(hits3D_.begin(), hits3D_.end(),
-                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        hits3D_.begin(), hits3D_.end(),
+        [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
     if (hits3D_.size() > kMaxHits) hits3D_.resize(kMaxHits);
     for (const Engine::RaycastHit& hit : hits3D_) {
         Engine::Collider* collider = hit.collider.Get();
@@ -256,13 +282,15 @@ bool TouchEventManager::ProcessTouches(Engine::GameObject* go, const PointerData
 }
 
 void TouchEventManager::Subscribe(ITouchable* touchable) {
-    if (auto* withRelease = dynamic_cast<ITouchableAndRelease*>(touchable)) OnRelease.Add(ReleaseHandler(withRelease));
+    if (auto* withRelease = dynamic_cast<ITouchableAndRelease*>(touchable))
+        OnRelease.Add(ReleaseHandler(withRelease));
     if (auto* dragable = dynamic_cast<IDragable*>(touchable)) OnDrag.Add(DragHandler(dragable));
 }
 
 void TouchEventManager::RegisterTouch(ITouchable* pTouch, const PointerData& data) {
     if (!pTouch) return;
-    if (const auto* object = dynamic_cast<const Engine::Object*>(pTouch); object && object->IsDestroyed()) return;
+    if (const auto* object = dynamic_cast<const Engine::Object*>(pTouch); object && object->IsDestroyed())
+        return;
     if (!TouchableEnabled(pTouch)) return;
     Subscribe(pTouch);
     pTouch->OnPress(data);

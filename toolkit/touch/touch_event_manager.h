@@ -18,8 +18,9 @@
 //
 // Classification: Began is Press; Moved is Drag beyond `deadZone` pixels from the position recorded for
 // that finger at the previous cycle (Stay otherwise; a finger without one is measured by the device's own
-// delta); Stationary is Stay; Ended is Release; Canceled is Cancel. The mouse is measured against the
-// position recorded under key 0 and is read only when no touch has finger id 0.
+// delta); Stationary is Stay; Ended is Release; Canceled is Cancel. The mouse is read only when no touch
+// has finger id 0; it is measured from the position recorded under key 0, which takes the mouse position
+// each cycle unless finger 0 is down.
 //
 // Deliveries walk a snapshot of the subscribers; one that throws is logged and unsubscribed, the others
 // still get the record (ReleaseAll and ResetAll too). Without a main camera presses are not delivered.
@@ -132,7 +133,7 @@ private:
     std::map<int, Engine::Vec3> backupInput_;
     std::vector<std::pair<TypeEvent, std::vector<PointerData>>> cachedDatas_;
     std::array<int, 6> counts_{};
-    std::vector<Engine::RaycastHit> hits3D_;     // reused, at most kMaxHits
+    std::vector<Engine::RaycastHit> hits3D_;    // reused, at most kMaxHits
     std::vector<Engine::RaycastHit2D> hits2D_;  // reused, at most kMaxHits
     const PointerData cancelRecord_{TypeEvent::Cancel, {0.0f, 0.0f}, PointerData::kMouseLeft};
     bool started_ = false;

@@ -31,14 +31,15 @@ public:
     };
 
     TypeEvent type = TypeEvent::Press;
-    Engine::Vec2 pointerPos;      // screen pixels, bottom-left origin
+    Engine::Vec2 pointerPos;  // screen pixels, bottom-left origin
     int idPointer = 0;
-    Engine::Vec3 hitPosition;     // world point of the hit being delivered (z = 0 for 2D hits)
-    Engine::Vec3 hitNormal;       // surface normal there (z = 0 for 2D hits)
-    Engine::Ray ray;              // from the main camera through pointerPos; zero without a camera
+    Engine::Vec3 hitPosition;  // world point of the hit being delivered (z = 0 for 2D hits)
+    Engine::Vec3 hitNormal;    // surface normal there (z = 0 for 2D hits)
+    Engine::Ray ray;           // from the main camera through pointerPos; zero without a camera
 
     PointerData() = default;
-    PointerData(TypeEvent type_, Engine::Vec2 position, int id) : type(type_), pointerPos(position), idPointer(id) {}
+    PointerData(TypeEvent type_, Engine::Vec2 position, int id)
+        : type(type_), pointerPos(position), idPointer(id) {}
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -65,16 +65,17 @@ Engine::Task TouchEventManager::RunTouchManager(Engine::Ref<TouchEventManager> s
     self->started_ = true;
     StartedFlag flag{self, self->started_};
     Engine::Physics::queriesHitBackfaces = self->backFace;
+    const Engine::WaitUntil unpaused([self] {
+        const TouchEventManager* m = self.Get();
+        return !m || !m->paused_;
+    });
     for (;;) {
         self->RecordPositions();
         if (self->abort_) {
             self->abort_ = false;
             co_return;
         }
-        co_await Engine::WaitUntil([self] {
-            const TouchEventManager* m = self.Get();
-            return !m || !m->paused_;
-        });
+        co_await unpaused;
         if (!self) co_return;
         self->ReadInputs();
         co_await Engine::EndOfFrame();
@@ -84,9 +85,14 @@ Engine::Task TouchEventManager::RunTouchManager(Engine::Ref<TouchEventManager> s
 }
 
 void TouchEventManager::RecordPositions() {
-    for (const Engine::Touch& t : Engine::Input::touches())
+    bool fingerZero = false;
+    for (const Engine::Touch& t : Engine::Input::touches()) {
         backupInput_[t.fingerId] = Vec3(t.position.x, t.position.y, 0.0f);
-    backupInput_[0] = Engine::Input::mousePosition();
+        fingerZero = fingerZero || t.fingerId == 0;
+    }
+    // Key 0 is shared by finger 0 and the mouse. The mouse does not follow the fingers here, so while
+    // finger 0 is down its own position must stay, or its dead zone would be measured from the mouse.
+    if (!fingerZero) backupInput_[0] = Engine::Input::mousePosition();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -111,16 +117,25 @@ void TouchEventManager::ReadInputs() {
         fingerZero = fingerZero || t.fingerId == 0;
         TypeEvent type = TypeEvent::Stay;
         switch (t.phase) {
-            case Engine::TouchPhase::Began: type = TypeEvent::Press; break;
+            case Engine::TouchPhase::Began:
+                type = TypeEvent::Press;
+                break;
             case Engine::TouchPhase::Moved: {
                 auto previous = backupInput_.find(t.fingerId);
-                const Vec2 from = previous != backupInput_.end() ? previous->second.Xy() : t.position - t.deltaPosition;
+                const Vec2 from =
+                    previous != backupInput_.end() ? previous->second.Xy() : t.position - t.deltaPosition;
                 type = Vec2::Distance(t.position, from) <= deadZone ? TypeEvent::Stay : TypeEvent::Drag;
                 break;
             }
-            case Engine::TouchPhase::Stationary: type = TypeEvent::Stay; break;
-            case Engine::TouchPhase::Ended: type = TypeEvent::Release; break;
-            case Engine::TouchPhase::Canceled: type = TypeEvent::Cancel; break;
+            case Engine::TouchPhase::Stationary:
+                type = TypeEvent::Stay;
+                break;
+            case Engine::TouchPhase::Ended:
+                type = TypeEvent::Release;
+                break;
+            case Engine::TouchPhase::Canceled:
+                type = TypeEvent::Cancel;
+                break;
         }
         Record(type, t.fingerId);
     }
@@ -196,10 +211,16 @@ void TouchEventManager::Dispatch() {
             PointerData& data = cachedDatas_[k].second[i];
             switch (type) {
                 case TypeEvent::Drag:
-                case TypeEvent::Stay: PointerStay(data); break;
-                case TypeEvent::Press: PointerDown(data); break;
+                case TypeEvent::Stay:
+                    PointerStay(data);
+                    break;
+                case TypeEvent::Press:
+                    PointerDown(data);
+                    break;
                 case TypeEvent::Release:
-                case TypeEvent::Cancel: PointerUp(data); break;
+                case TypeEvent::Cancel:
+                    PointerUp(data);
+                    break;
             }
         }
         cachedDatas_[k].second.clear();
@@ -268,8 +289,9 @@ void TouchEventManager::Press2D(PointerData& data) {
 
 void TouchEventManager::Press3D(PointerData& data) {
     std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(data.ray);
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(), [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     for (const Engine::RaycastHit& hit : hits) {
         Engine::Collider* collider = hit.collider.Get();
         if (!collider || (collider->isTrigger && !triggerTouchable) || !collider->enabled()) continue;
@@ -301,13 +323,15 @@ bool TouchEventManager::ProcessTouches(Engine::GameObject* go, const PointerData
 }
 
 void TouchEventManager::Subscribe(ITouchable* touchable) {
-    if (auto* withRelease = dynamic_cast<ITouchableAndRelease*>(touchable)) OnRelease.Add(ReleaseHandler(withRelease));
+    if (auto* withRelease = dynamic_cast<ITouchableAndRelease*>(touchable))
+        OnRelease.Add(ReleaseHandler(withRelease));
     if (auto* dragable = dynamic_cast<IDragable*>(touchable)) OnDrag.Add(DragHandler(dragable));
 }
 
 void TouchEventManager::RegisterTouch(ITouchable* pTouch, const PointerData& data) {
     if (!pTouch) return;
-    if (const auto* object = dynamic_cast<const Engine::Object*>(pTouch); object && object->IsDestroyed()) return;
+    if (const auto* object = dynamic_cast<const Engine::Object*>(pTouch); object && object->IsDestroyed())
+        return;
     if (!TouchableEnabled(pTouch)) return;
     Subscribe(pTouch);
     pTouch->OnPress(data);

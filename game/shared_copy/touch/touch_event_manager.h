@@ -19,7 +19,8 @@
 // Classification: a touch that Began is a Press; Moved is Drag when it moved more than `deadZone` pixels
 // from the position recorded for its finger at the previous cycle (Stay otherwise; a finger without one
 // is measured by the device's own delta); Stationary is Stay; Ended is Release; Canceled is Cancel. The
-// mouse is read only when no touch has finger id 0. Every record carries pointer id 0.
+// mouse is read only when no touch has finger id 0, and is measured from the position recorded under
+// key 0 (the mouse's, or finger 0's while that finger is down). Every record carries pointer id 0.
 //
 // Press delivery: the over-UI test, then (with `UIBlockRaycast`) a UI ray cast at the point, then the 2D
 // pass (bit `D2` of `range`) and the 3D pass (bit `D3`), each over every hit sorted by distance. A
@@ -125,7 +126,7 @@ public:
     // ---- state, for tools and tests ----
     bool started() const { return started_; }
     bool paused() const { return paused_; }
-    // Last screen position seen per finger id (0 also takes the mouse each cycle).
+    // Last screen position seen per finger id; key 0 takes the mouse while no finger 0 is down.
     const std::map<int, Engine::Vec3>& backupInput() const { return backupInput_; }
     // The record types in the order they are dispatched (first seen first).
     std::vector<TypeEvent> dispatchOrder() const;

@@ -23,18 +23,19 @@ void LoadScene::SetTrigger(const char* trigger) {
         a->SetTrigger(trigger);
         return;
     }
-    Engine::Log::Warning(std::string("LoadScene: no animator on ") + gameObject()->name() + " for \"" + trigger +
-                         "\"");
+    Engine::Log::Warning(std::string("LoadScene: no animator on ") + gameObject()->name() + " for \"" +
+                         trigger + "\"");
 }
 
 Engine::Task LoadScene::Play(bool /*reloading*/) {
     // Hosted by the holder: each resumption checks that the loader is still there.
     const Engine::Ref<LoadScene> self(this);
+    const Engine::WaitUntil resumed([] { return true; });  // one resumption by the engine
     SetTrigger("In");
     co_await Engine::WaitForSeconds(IN_WAIT);
     if (!self) co_return;
     Engine::SceneManager::LoadScene(sceneToLoad, Engine::LoadSceneMode::Single);
-    co_await Engine::WaitUntil([] { return true; });
+    co_await resumed;
     if (!self) co_return;
     SetTrigger("Out");
     co_await Engine::WaitForSeconds(OUT_WAIT);
@@ -42,6 +43,8 @@ Engine::Task LoadScene::Play(bool /*reloading*/) {
     Engine::Object::Destroy(gameObject());
 }
 
-ENGINE_REGISTER(LoadScene) { type.Method("Reload", &LoadScene::Reload); }
+ENGINE_REGISTER(LoadScene) {
+    type.Method("Reload", &LoadScene::Reload);
+}
 
 }  // namespace StudioWorbel::WorbelColors

@@ -19,8 +19,8 @@ namespace StudioWorbel::WorbelColors {
 class LoadScene : public Engine::Component {
     ENGINE_OBJECT(LoadScene, Engine::Component)
 public:
-    static constexpr float IN_WAIT = 0.85f;   // seconds from "In" to the load
-    static constexpr float OUT_WAIT = 2.5f;   // seconds from "Out" to the removal
+    static constexpr float IN_WAIT = 0.85f;  // seconds from "In" to the load
+    static constexpr float OUT_WAIT = 2.5f;  // seconds from "Out" to the removal
 
     Engine::Ref<Engine::Animator> animator;  // taken from the object when created
     std::string sceneToLoad;

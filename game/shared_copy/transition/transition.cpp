@@ -43,7 +43,8 @@ bool HasLeft(const Ref<Animator>& animator, int hash) {
 float Duration(const Ref<Animator>& animator) {
     Animator* a = animator.Get();
     if (!a) return 0.0f;
-    if (a->IsInTransition(0)) return a->GetAnimatorTransitionInfo(0).duration + a->GetNextAnimatorStateInfo(0).length;
+    if (a->IsInTransition(0))
+        return a->GetAnimatorTransitionInfo(0).duration + a->GetNextAnimatorStateInfo(0).length;
     return a->GetCurrentAnimatorStateInfo(0).length;
 }
 
@@ -54,7 +55,9 @@ void Transition::Init() {
     Engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
 
-void Transition::Deinit() { Engine::Object::Destroy(gameObject()); }
+void Transition::Deinit() {
+    Engine::Object::Destroy(gameObject());
+}
 
 void Transition::LoadSceneByName_Transition(const std::string& name, std::function<bool()> waitFor) {
     if (loading) return;
@@ -68,24 +71,26 @@ void Transition::FireEvent(TransitionState state) {
     transitionEvent.InvokeGuarded(this, e);
 }
 
+// The waits with captures are named locals: temporaries with destructors inside co_await in branches are
+// not reliably destroyed by the compiler we build with.
 Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitFor) {
     if (loading) co_return;
     loading = true;
     // The task runs on the holder: every resumption first checks that the curtain is still there.
     const Ref<Transition> self(this);
 
-    Ref<Animator> animator = AnimatorOf(inTrigger, "closing");
-    int hash = CurrentHash(animator);
+    const Ref<Animator> closing = AnimatorOf(inTrigger, "closing");
+    const int closingHash = CurrentHash(closing);
+    const Engine::WaitUntil closingMoved([closing, closingHash] { return HasLeft(closing, closingHash); });
     GameActions::PlayAnimations(inTrigger);
     co_await Engine::NextFrame();
     if (!self) co_return;
-    if (!HasLeft(animator, hash)) {
-        co_await Engine::WaitUntil([animator, hash] { return HasLeft(animator, hash); });
+    if (!HasLeft(closing, closingHash)) {
+        co_await closingMoved;
         if (!self) co_return;
     }
-    float duration = Duration(animator);
     FireEvent(TransitionState::Closing);
-    co_await Engine::WaitForSeconds(duration);
+    co_await Engine::WaitForSeconds(Duration(closing));
     if (!self) co_return;
 
     FireEvent(TransitionState::Closed);
@@ -93,36 +98,41 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
         Engine::SceneManager::LoadSceneAsync(name, Engine::LoadSceneMode::Single);
     const float start = Engine::Time::time();
     const float minimum = delay;
+    // isDone as well: a scene of the same name that is loaded already reports itself loaded at once.
+    const auto isLoaded = [operation, name, start, minimum] {
+        return operation->failed() || (operation->isDone() && Engine::SceneManager::IsSceneLoaded(name) &&
+                                       Engine::Time::time() - start >= minimum);
+    };
+    const Engine::WaitUntil loaded(isLoaded);
     if (!operation->failed()) {
-        // isDone as well: a scene of the same name that is loaded already reports itself loaded at once.
-        co_await Engine::WaitUntil([operation, name, start, minimum] {
-            return operation->failed() || (operation->isDone() && Engine::SceneManager::IsSceneLoaded(name) &&
-                                           Engine::Time::time() - start >= minimum);
-        });
+        co_await loaded;
         if (!self) co_return;
     }
     const bool failed = operation->failed();
-    if (failed) Engine::Log::Error("Transition: scene \"" + name + "\" could not be loaded; staying on the current scene");
+    if (failed)
+        Engine::Log::Error("Transition: scene \"" + name +
+                           "\" could not be loaded; staying on the current scene");
 
     FireEvent(TransitionState::Loaded);
     // The caller's condition is about the new scene; after a failure it would keep the curtain closed.
+    const Engine::WaitUntil ready(waitFor);
     if (waitFor && !failed) {
-        co_await Engine::WaitUntil(waitFor);
+        co_await ready;
         if (!self) co_return;
     }
 
-    animator = AnimatorOf(outTrigger, "opening");
-    hash = CurrentHash(animator);
+    const Ref<Animator> opening = AnimatorOf(outTrigger, "opening");
+    const int openingHash = CurrentHash(opening);
+    const Engine::WaitUntil openingMoved([opening, openingHash] { return HasLeft(opening, openingHash); });
     GameActions::PlayAnimations(outTrigger);
     co_await Engine::NextFrame();
     if (!self) co_return;
-    if (!HasLeft(animator, hash)) {
-        co_await Engine::WaitUntil([animator, hash] { return HasLeft(animator, hash); });
+    if (!HasLeft(opening, openingHash)) {
+        co_await openingMoved;
         if (!self) co_return;
     }
-    duration = Duration(animator);
     FireEvent(TransitionState::Opening);
-    co_await Engine::WaitForSeconds(duration);
+    co_await Engine::WaitForSeconds(Duration(opening));
     if (!self) co_return;
 
     FireEvent(TransitionState::Open);
