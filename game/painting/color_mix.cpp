@@ -1,0 +1,62 @@
+#include "game/painting/color_mix.h"
+
+#include <algorithm>
+#include <chrono>
+#include <typeinfo>
+
+#include "engine/core/reflect.h"
+#include "engine/math/random.h"
+#include "game/painting/painter.h"
+#include "game/shared_copy/touch/touch_event_manager.h"
+
+namespace StudioWorbel::WorbelColors {
+
+void Mixture::SetColors(Engine::Rgba c1, Engine::Rgba c2, Engine::Rgba r) {
+    if (color1) color1->color = c1;
+    if (color2) color2->color = c2;
+    if (result) result->color = r;
+}
+
+void ColorMix::OnCreate() {
+    Painter* painter = Painter::Instance();
+    if (!painter || !toCopy) return;
+    std::vector<ColorResult> rules = painter->Result();
+    if (random && rules.size() > 1) {
+        Engine::Rng rng(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        for (size_t i = 0; i + 1 < rules.size(); ++i) {
+            const int j = rng.Range(static_cast<int>(i), static_cast<int>(rules.size()));
+            std::swap(rules[i], rules[static_cast<size_t>(j)]);
+        }
+    }
+    size_t count = rules.size();
+    if (instances > 0) count = std::min(count, static_cast<size_t>(instances));
+    for (size_t k = 0; k < count; ++k) {
+        const ColorResult& rule = rules[k];
+        Engine::GameObject* row =
+            k == 0 ? toCopy.Get() : Engine::GameObject::Instantiate(toCopy.Get(), gameObject());
+        row->SetName("Mixture(" + rule.iprimary + " + " + rule.isecondary + " = " + rule.iresult + ")");
+        rows_.push_back(row);
+        if (auto* mixture = row->GetComponentInChildren<Mixture>(true))
+            mixture->SetColors(painter->GetColor(rule.iprimary), painter->GetColor(rule.isecondary),
+                               painter->GetColor(rule.iresult));
+    }
+}
+
+void ColorMix::OnEnable() {
+    if (auto* touch = TouchEventManager::Instance()) touch->Pause();
+}
+
+void ColorMix::OnDisable() {
+    // Only the registered manager: tear-down must not create one.
+    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
+    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->Resume();
+}
+
+void ColorMix::OnDestroy() {
+    OnDisable();
+}
+
+ENGINE_REGISTER(Mixture) {}
+ENGINE_REGISTER(ColorMix) {}
+
+}  // namespace StudioWorbel::WorbelColors
