@@ -1,0 +1,140 @@
+#include "game/shared_copy/sound/global_sound_emmiter.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene.h"
+#include "game/shared_copy/coroutine_holder.h"
+
+namespace StudioWorbel::WorbelColors {
+
+Engine::Ref<Engine::GameObject> GlobalSoundEmmiter::defaultSource;
+
+namespace {
+[[maybe_unused]] const bool g_defaultReset = [] {
+    Engine::Runtime::RegisterLifetimeHooks([] { GlobalSoundEmmiter::defaultSource.Reset(); },
+                                           [] { GlobalSoundEmmiter::defaultSource.Reset(); });
+    return true;
+}();
+}  // namespace
+
+void GlobalSoundEmmiter::Init() {
+    Engine::SceneManager::DontDestroyOnLoad(gameObject());
+    _pool = {};
+    defaultSource = Engine::Resources::Load<Engine::GameObject>(RESOURCE_PATH);
+    Engine::AudioSource* first = Tools::AudioSourcePool::Clone(defaultSource.Get(), gameObject());
+    if (!first) {
+        // A missing or broken file was already reported by Resources; one line per fault is enough.
+        if (defaultSource) Engine::Log::Error("No default audio source : " + RESOURCE_PATH);
+        defaultSource.Reset();
+        return;
+    }
+    _pool.AddStack(first->gameObject()->name());
+    _pool.Push(first);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource() {
+    Engine::GameObject* source = defaultSource.Get();
+    if (!source) return nullptr;
+    if (Engine::AudioSource* pooled = _pool.Pop(source->name())) return pooled;
+    return Tools::AudioSourcePool::Clone(source, gameObject());
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBank& with) {
+    if (Engine::AudioSource* pooled = _pool.Pop(with.trigger)) return pooled;
+    const AudioSourceBank* bank = with.item.Get();
+    const Engine::GameObject* source = nullptr;
+    if (bank && with.index >= 0 && with.index < static_cast<int>(bank->audioSources.size()))
+        source = bank->audioSources[static_cast<size_t>(with.index)].Get();
+    Engine::AudioSource* clone = Tools::AudioSourcePool::Clone(source, gameObject());
+    if (!clone) {
+        Engine::Log::Error("No audio source template : " + with.trigger);
+        return nullptr;
+    }
+    if (!_pool.HasStack(source->name())) _pool.AddStack(source->name());
+    return clone;
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
+                                                   const DataEnum_SourceBank& with, Engine::Vec3 position,
+                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    const ClipBank* bank = play.item.Get();
+    if (!bank) return nullptr;
+    if (play.index < 0 || play.index >= static_cast<int>(bank->audioClips.size())) return nullptr;
+    Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(play.index)].Get();
+    // Checked before a source is taken: a source given a missing clip would never come back.
+    if (!clip) {
+        Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
+        return nullptr;
+    }
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = nullptr;
+    if (with.item)
+        source = emitter->GetAudioSource(with);
+    else if (bank->defaultTemplate.item)
+        source = emitter->GetAudioSource(bank->defaultTemplate);
+    else
+        source = emitter->GetAudioSource();
+    return emitter->Start(source, clip, position, pitch, std::move(releaseCondition), loop,
+                          std::move(whenSoundStop), parent);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(Engine::AudioClip* clip, Engine::Vec3 position,
+                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    if (!Engine::IsAlive(clip)) {
+        Engine::Log::Error("Empty audio clip : no clip given");
+        return nullptr;
+    }
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    return emitter->Start(emitter->GetAudioSource(), clip, position, pitch, std::move(releaseCondition), loop,
+                          std::move(whenSoundStop), parent);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engine::AudioClip* clip,
+                                               Engine::Vec3 position, float pitch,
+                                               ReleaseCondition releaseCondition, bool loop,
+                                               SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
+    if (!source) return nullptr;
+    source->clip = clip;
+    source->pitch = pitch;
+    source->loop = loop;
+    if (Engine::IsAlive(parent)) {
+        source->transform()->SetParent(parent->transform());
+        source->transform()->SetLocalPosition(position);
+    } else {
+        source->transform()->SetPosition(position);
+    }
+    CoroutineHolder::HoldCoroutine(
+        AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
+    return source;
+}
+
+Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
+                                             ReleaseCondition updateCondition,
+                                             SoundStopCallback whenSoundStop) {
+    Engine::Ref<GlobalSoundEmmiter> self(this);
+    if (!source) co_return;
+    Engine::AudioClip* clip = source->clip.Get();
+    if (!clip) {
+        // Nothing to play; the source goes straight back instead of staying out of the pool, silent.
+        _pool.Release(source.Get(), gameObject());
+        co_return;
+    }
+    const int clipId = static_cast<int>(clip->GetInstanceID());
+    source->Play();
+    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
+    Engine::WaitUntil end = Tools::WaitSoundEnd(source, loop, std::move(updateCondition));
+    co_await end;
+    if (!source || !self) co_return;
+    _pool.Release(source.Get(), gameObject());
+    if (whenSoundStop) whenSoundStop(clipId);
+}
+
+ENGINE_REGISTER(GlobalSoundEmmiter) {}
+
+}  // namespace StudioWorbel::WorbelColors

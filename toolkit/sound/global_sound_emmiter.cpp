@@ -1,0 +1,184 @@
+#include "toolkit/sound/global_sound_emmiter.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "toolkit/misc/coroutine_holder.h"
+
+namespace StudioWorbel::Tools {
+
+Engine::Ref<Engine::GameObject> GlobalSoundEmmiter::defaultSource;
+
+namespace {
+[[maybe_unused]] const bool g_defaultReset = [] {
+    Engine::Runtime::RegisterLifetimeHooks([] { GlobalSoundEmmiter::defaultSource.Reset(); },
+                                           [] { GlobalSoundEmmiter::defaultSource.Reset(); });
+    return true;
+}();
+
+// "/AudioPools/" names the folder "resources/AudioPools".
+std::string FolderName(const std::string& path) {
+    const size_t first = path.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    const size_t last = path.find_last_not_of('/');
+    return path.substr(first, last - first + 1);
+}
+}  // namespace
+
+void GlobalSoundEmmiter::Init() {
+    _pool = {};
+    _poolSource.clear();
+    defaultSourceName.clear();
+    LoadAllAudioSources();
+}
+
+void GlobalSoundEmmiter::LoadAllAudioSources() {
+    defaultSource = Engine::Resources::Load<Engine::GameObject>(RESOURCE_PATH);
+    if (Engine::AudioSource* first = AudioSourcePool::Clone(defaultSource.Get(), gameObject())) {
+        defaultSourceName = defaultSource->name();
+        _pool.Push(first);
+    } else {
+        // A missing or broken file was already reported by Resources; one line per fault is enough.
+        if (defaultSource) Engine::Log::Error("No default audio source : " + RESOURCE_PATH);
+        defaultSource.Reset();
+    }
+    for (Engine::GameObject* tpl :
+         Engine::Resources::LoadAll<Engine::GameObject>(FolderName(RESOURCE_PATH_FOLDER))) {
+        if (!tpl->GetComponent<Engine::AudioSource>()) continue;
+        _poolSource[tpl->name()] = tpl;
+        _pool.Push(AudioSourcePool::Clone(tpl, gameObject()));
+    }
+}
+
+bool GlobalSoundEmmiter::IsSourceExisting(const std::string& audioSource) const {
+    auto it = _poolSource.find(audioSource);
+    return it != _poolSource.end() && it->second;
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource() {
+    Engine::GameObject* source = defaultSource.Get();
+    if (!source) return nullptr;
+    if (Engine::AudioSource* pooled = _pool.Pop(source->name())) return pooled;
+    return AudioSourcePool::Clone(source, gameObject());
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const std::string& audioSource) {
+    if (audioSource.empty() || !IsSourceExisting(audioSource)) return GetAudioSource();
+    if (Engine::AudioSource* pooled = _pool.Pop(audioSource)) return pooled;
+    return AudioSourcePool::Clone(_poolSource.at(audioSource).Get(), gameObject());
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBank& with) {
+    if (Engine::AudioSource* pooled = _pool.Pop(with.trigger)) return pooled;
+    const SourceBank* bank = with.item.Get();
+    const Engine::GameObject* source = nullptr;
+    if (bank && with.index >= 0 && with.index < static_cast<int>(bank->audioSources.size()))
+        source = bank->audioSources[static_cast<size_t>(with.index)].Get();
+    Engine::AudioSource* clone = AudioSourcePool::Clone(source, gameObject());
+    if (!clone) {
+        Engine::Log::Error("No audio source template : " + with.trigger);
+        return nullptr;
+    }
+    if (!_pool.HasStack(source->name())) _pool.AddStack(source->name());
+    return clone;
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
+                                                   const DataEnum_SourceBank& with, Engine::Vec3 position,
+                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    const ClipBank* bank = play.item.Get();
+    if (!bank) return nullptr;
+    if (play.index < 0 || play.index >= static_cast<int>(bank->audioClips.size())) return nullptr;
+    Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(play.index)].Get();
+    // Checked before a source is taken: a source given a missing clip would never come back.
+    if (!clip) {
+        Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
+        return nullptr;
+    }
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = nullptr;
+    if (with.item)
+        source = emitter->GetAudioSource(with);
+    else if (bank->defaultTemplate.item)
+        source = emitter->GetAudioSource(bank->defaultTemplate);
+    else
+        source = emitter->GetAudioSource();
+    return emitter->Start(source, clip, position, pitch, std::move(releaseCondition), loop,
+                          std::move(whenSoundStop), parent);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(Engine::AudioClip* clip, Engine::Vec3 position,
+                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    return PlaySound(clip, std::string(), position, pitch, std::move(releaseCondition), loop,
+                     std::move(whenSoundStop), parent);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(Engine::AudioClip* clip, const std::string& audioSource,
+                                                   Engine::Vec3 position, float pitch,
+                                                   ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    if (!Engine::IsAlive(clip)) {
+        Engine::Log::Error("Empty audio clip : no clip given");
+        return nullptr;
+    }
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    return emitter->Start(emitter->GetAudioSource(audioSource), clip, position, pitch,
+                          std::move(releaseCondition), loop, std::move(whenSoundStop), parent);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engine::AudioClip* clip,
+                                               Engine::Vec3 position, float pitch,
+                                               ReleaseCondition releaseCondition, bool loop,
+                                               SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
+    if (!source) return nullptr;
+    source->clip = clip;
+    source->pitch = pitch;
+    source->loop = loop;
+    if (Engine::IsAlive(parent)) {
+        source->transform()->SetParent(parent->transform());
+        source->transform()->SetLocalPosition(position);
+    } else {
+        source->transform()->SetPosition(position);
+    }
+    CoroutineHolder::HoldCoroutine(
+        AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
+    return source;
+}
+
+Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
+                                             ReleaseCondition updateCondition,
+                                             SoundStopCallback whenSoundStop) {
+    // The emitter belongs to a scene while this task runs on the persistent holder: check both after waiting.
+    Engine::Ref<GlobalSoundEmmiter> self(this);
+    if (!source) co_return;
+    Engine::AudioClip* clip = source->clip.Get();
+    if (!clip) {
+        ReleaseSound(source->gameObject()->name(), source.Get());
+        co_return;
+    }
+    const int clipId = static_cast<int>(clip->GetInstanceID());
+    source->Play();
+    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
+    Engine::WaitUntil end = WaitSoundEnd(source, loop, std::move(updateCondition));
+    co_await end;
+    if (!source || !self) co_return;
+    ReleaseSound(source->gameObject()->name(), source.Get());
+    if (whenSoundStop) whenSoundStop(clipId);
+}
+
+void GlobalSoundEmmiter::ReleaseSound(const std::string& id, Engine::AudioSource* source) {
+    if (!Engine::IsAlive(source)) return;
+    source->gameObject()->SetActive(false);
+    source->transform()->SetParent(transform());
+    _pool.Push(source, id);
+}
+
+ENGINE_REGISTER_AS(GlobalSoundEmmiter, "Tools.GlobalSoundEmmiter") {}
+
+}  // namespace StudioWorbel::Tools
