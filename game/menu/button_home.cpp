@@ -1,0 +1,26 @@
+#include "game/menu/button_home.h"
+
+#include "engine/core/reflect.h"
+#include "engine/input/input.h"
+#include "game/shared_copy/transition/transition.h"
+
+namespace StudioWorbel::WorbelColors {
+
+void ButtonHome::LaunchScene() {
+    if (isLock) return;
+    Transition* curtain = Transition::Instance();
+    // A busy curtain drops the request; locking then would leave home dead for the rest of the level.
+    if (!curtain || curtain->loading) return;
+    curtain->LoadSceneByName_Transition(scene);
+    isLock = curtain->loading;
+}
+
+void ButtonHome::Update() {
+    if (!isLock && Engine::Input::GetKeyDown(BACK_KEY)) LaunchScene();
+}
+
+ENGINE_REGISTER(ButtonHome) {
+    type.Method("LaunchScene", &ButtonHome::LaunchScene);
+}
+
+}  // namespace StudioWorbel::WorbelColors

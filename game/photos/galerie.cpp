@@ -1,0 +1,236 @@
+#include "game/photos/galerie.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/render/image_codec.h"
+#include "game/reactions/reactions.h"
+
+namespace StudioWorbel::WorbelColors {
+
+namespace fs = std::filesystem;
+
+namespace {
+// What a refused or broken photo shows: the same grey as a texture that failed to decode.
+std::unique_ptr<Engine::Texture2D> Placeholder() {
+    auto texture = std::make_unique<Engine::Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, Engine::Rgba(0.5f, 0.5f, 0.5f, 1.0f));
+    return texture;
+}
+
+// The reason `file` cannot be shown, or empty when it may be decoded.
+std::string Refusal(const fs::path& file, const std::vector<uint8_t>* bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "not a regular file";
+    if (fs::file_size(file, ec) > Galerie::MAX_FILE_BYTES || ec) return "larger than the photo limit";
+    if (!bytes) return {};
+    int width = 0, height = 0;
+    std::string error;
+    if (!Engine::ImageCodec::Probe(*bytes, width, height, error)) return error;
+    if (width > Galerie::MAX_SIDE || height > Galerie::MAX_SIDE)
+        return "wider or taller than the photo limit";
+    return {};
+}
+}  // namespace
+
+// ---- entries ----
+
+Galerie::PImages::PImages(std::string path_, int id_) : imgPath(std::move(path_)), id(id_) {
+    Engine::Log::Info("New Image in galery " + std::to_string(id) + " At " + imgPath);
+}
+
+Galerie::PImages::~PImages() {
+    UnloadTexture();
+}
+Galerie::PImages::PImages(PImages&&) noexcept = default;
+Galerie::PImages& Galerie::PImages::operator=(PImages&& other) noexcept {
+    if (this != &other) {
+        UnloadTexture();
+        imgPath = std::move(other.imgPath);
+        id = other.id;
+        texture_ = std::move(other.texture_);
+    }
+    return *this;
+}
+
+void Galerie::PImages::LoadTexture() {
+    if (texture_) return;
+    Engine::Log::Info("Load texture " + std::to_string(id));
+    std::string refused = Refusal(imgPath, nullptr);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (refused.empty()) {
+        bytes = Engine::ReadAllBytes(imgPath);
+        refused = bytes ? Refusal(imgPath, &*bytes) : "unreadable";
+    }
+    if (!refused.empty()) {
+        Engine::Log::Warning("Photo " + imgPath + " cannot be shown: " + refused);
+        texture_ = Placeholder();
+        return;
+    }
+    texture_ = std::make_unique<Engine::Texture2D>(2, 2);
+    texture_->SetName(fs::path(imgPath).filename().string());
+    texture_->LoadImage(*bytes);  // a placeholder itself when the bytes do not decode
+}
+
+void Galerie::PImages::UnloadTexture() {
+    if (!texture_) return;
+    Engine::Log::Info("Unload texture " + std::to_string(id));
+    texture_.reset();
+}
+
+// ---- gallery ----
+
+std::string Galerie::AlbumPath() {
+    return Engine::Application::PersistentDataPath() + "/album/";
+}
+
+void Galerie::OnCreate() {
+    currentID = 0;
+    path = AlbumPath();
+    SetInteractable(galerie_access, false);
+    img.clear();
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        SetInteractable(galerie_access, true);
+        // Capture order: GUID names say nothing, so the files' times do.
+        struct Found {
+            fs::file_time_type time;
+            fs::path file;
+        };
+        std::vector<Found> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
+            std::error_code entryError;
+            if (!entry.is_regular_file(entryError)) continue;
+            found.push_back({entry.last_write_time(entryError), entry.path()});
+        }
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            if (a.time != b.time) return a.time < b.time;
+            return a.file.filename() < b.file.filename();
+        });
+        for (const Found& f : found) AddImage(f.file.string());
+        if (img.empty()) SetInteractable(galerie_access, false);
+    }
+    UpdateTexture(-1);
+}
+
+void Galerie::OnEnable() {
+    UpdateTexture(-1);
+}
+
+void Galerie::OnDisable() {
+    if (Reactions* reactions = Reactions::Existing()) reactions->SetCurrentAction(Reactions::Actions::None);
+}
+
+Engine::Task Galerie::UpdateImage(std::string pathDestination) {
+    AddImage(pathDestination);
+    co_return;
+}
+
+void Galerie::AddImage(const std::string& pathDestination) {
+    Engine::Log::Info("Update Image " + pathDestination);
+    const int count = static_cast<int>(img.size());
+    PImages entry(pathDestination, count);
+    if (count < 2 || std::abs(count - currentID) <= 1) entry.LoadTexture();
+    img.push_back(std::move(entry));
+    SetInteractable(galerie_access, true);
+    ClampCurrent();
+    RefreshButtons();
+}
+
+void Galerie::UpdateTexture(int from) {
+    if (img.empty()) {
+        SetInteractable(galerie_access, false);
+        if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;
+        if (Engine::GameObject* panel = GO_galerie.Get()) panel->SetActive(false);
+        if (Reactions* reactions = Reactions::Existing())
+            reactions->SetCurrentAction(Reactions::Actions::None);
+        return;
+    }
+    SetInteractable(galerie_access, true);
+    ClampCurrent();
+    RefreshButtons();
+    const int count = static_cast<int>(img.size());
+    if (from == -1) {
+        for (int i = 0; i < count; ++i) {
+            if (std::abs(i - currentID) > 1)
+                img[i].UnloadTexture();
+            else
+                img[i].LoadTexture();
+        }
+    } else if (from != currentID) {
+        // The window slid by one: one entry left it on the far side, one entered it.
+        const int left = 2 * from - currentID;
+        const int entered = 2 * currentID - from;
+        if (left >= 0 && left < count) img[left].UnloadTexture();
+        if (entered >= 0 && entered < count) img[entered].LoadTexture();
+    }
+    img[currentID].LoadTexture();
+    UpateRenderer();
+}
+
+void Galerie::UpateRenderer() {
+    if (img.empty() || currentID < 0 || currentID >= static_cast<int>(img.size())) return;
+    if (Engine::RawImage* raw = rawImage.Get()) raw->texture = img[currentID].imgTexture();
+}
+
+void Galerie::Next() {
+    if (img.empty()) return;
+    const int from = currentID;
+    currentID = std::min(currentID + 1, static_cast<int>(img.size()) - 1);
+    UpdateTexture(from);
+}
+
+void Galerie::Prev() {
+    if (img.empty()) return;
+    const int from = currentID;
+    currentID = std::max(currentID - 1, 0);
+    UpdateTexture(from);
+}
+
+void Galerie::RemoveImage() {
+    if (img.empty()) return;
+    ClampCurrent();
+    PImages& entry = img[currentID];
+    std::error_code ec;
+    fs::remove(entry.imgPath, ec);
+    if (fs::exists(entry.imgPath)) {
+        Engine::Log::Error("Photo " + entry.imgPath + " could not be deleted: " + ec.message());
+        return;
+    }
+    if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;
+    entry.UnloadTexture();
+    img.erase(img.begin() + currentID);
+    currentID -= 1;
+    UpdateTexture(-1);
+}
+
+void Galerie::ClampCurrent() {
+    const int last = static_cast<int>(img.size()) - 1;
+    if (currentID > last) currentID = last;
+    if (currentID < 0) currentID = 0;
+}
+
+void Galerie::RefreshButtons() {
+    SetInteractable(BT_prev, currentID != 0);
+    SetInteractable(BT_next, currentID < static_cast<int>(img.size()) - 1);
+}
+
+void Galerie::SetInteractable(const Engine::Ref<Engine::Button>& button, bool value) {
+    if (Engine::Button* b = button.Get()) b->SetInteractable(value);
+}
+
+ENGINE_REGISTER(Galerie) {
+    type.Method("Next", &Galerie::Next);
+    type.Method("Prev", &Galerie::Prev);
+    type.Method("RemoveImage", &Galerie::RemoveImage);
+    type.Method("UpdateTexture", &Galerie::UpdateTexture);
+    type.Method("UpateRenderer", &Galerie::UpateRenderer);
+}
+
+}  // namespace StudioWorbel::WorbelColors
