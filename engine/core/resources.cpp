@@ -147,7 +147,7 @@ static Object* LoadDataAsset(const std::string& assetPath, const std::string& te
     std::string name = assetPath.substr(assetPath.rfind('/') == std::string::npos ? 0 : assetPath.rfind('/') + 1);
     asset->SetName(j.value("name", name));
     ctx.objectPath = asset->name();
-    type->read(*asset, j, ctx);
+    ReadComponentFields(*type, *asset, j, ctx);
     ctx.RunFixups();
     return Resources::Adopt(std::move(asset));
 }

@@ -14,7 +14,8 @@
 //                    "children": [ ... ] },
 //                  { "template": "templates/Ball", "name": "Ball", "position": [0, 0, 2] } ] }
 // Component entries carry their designer fields beside "type", "id" and "enabled" (see reflect.h for
-// references). A template file holds one object entry under "object".
+// references); a field whose name is one of the entry's own keys goes inside "fields": {"type": 1}.
+// A template file holds one object entry under "object".
 #pragma once
 
 #include <functional>

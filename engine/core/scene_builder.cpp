@@ -37,6 +37,20 @@ void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
 
 }  // namespace
 
+// "type", "id" and "enabled" beside the fields belong to the entry; a designer field that shares one of
+// those names ("type" is a common one) is written inside "fields", which is read last.
+void ReadComponentFields(const TypeInfo& type, Object& target, const Json& entry, LoadContext& ctx) {
+    Json fields = entry;
+    fields.erase("type");
+    fields.erase("id");
+    fields.erase("fields");
+    type.read(target, fields, ctx);
+    if (auto inner = entry.find("fields"); inner != entry.end()) {
+        if (!inner->is_object()) ctx.Fail("\"fields\" must be an object");
+        type.read(target, *inner, ctx);
+    }
+}
+
 GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx, bool asTemplate,
                                       std::vector<GameObject*>& made) {
     Runtime& rt = Runtime::Current();
@@ -107,7 +121,7 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
             go->components_.push_back(std::unique_ptr<Component>(component));
             ctx.fieldPath.clear();
             ctx.fieldPath.push_back(typeName);
-            type->read(*component, c, ctx);
+            ReadComponentFields(*type, *component, c, ctx);
             ctx.fieldPath.clear();
             if (auto id = c.find("id"); id != c.end()) {
                 if (!id->is_string()) ctx.Fail("\"id\" must be a text");

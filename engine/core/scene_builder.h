@@ -13,6 +13,11 @@ namespace Engine {
 class GameObject;
 class LoadContext;
 class Scene;
+struct TypeInfo;
+class Object;
+
+// Reads a component or data-asset entry's designer fields (the entry's own keys aside; see scene.h).
+void ReadComponentFields(const TypeInfo& type, Object& target, const nlohmann::json& entry, LoadContext& ctx);
 
 class SceneBuilder {
 public:

@@ -10,3 +10,7 @@ ENGINE_REGISTER(Recorder) { type.Method("Add", &Recorder::Add); }
 namespace TestSupport {
 ENGINE_REGISTER(EventHolder) { type.Method("Fire", &EventHolder::Fire); }
 }  // namespace TestSupport
+
+namespace TestSupport {
+ENGINE_REGISTER(Typed) {}
+}  // namespace TestSupport

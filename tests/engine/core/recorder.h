@@ -56,3 +56,19 @@ public:
     void Fire() { onClick.Invoke(); }
 };
 }  // namespace TestSupport
+
+namespace TestSupport {
+// A designer field that shares its name with the entry's class key.
+class Typed : public Engine::Component {
+    ENGINE_OBJECT(Typed, Engine::Component)
+public:
+    int type = 0;
+    int other = 0;
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("type", type);
+        v("other", other);
+    }
+};
+}  // namespace TestSupport

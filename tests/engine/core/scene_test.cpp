@@ -179,3 +179,15 @@ TEST_F(Scenes, EventListCallsRegisteredOperationsByName) {
     EXPECT_EQ(GameObject::Find("T")->GetComponent<Recorder>()->value, 5);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing"));
 }
+
+TEST_F(Scenes, AFieldNamedLikeAnEntryKeyIsReadFromFields) {
+    SceneManager::RegisterSceneText("T", R"({"objects": [{"name": "X", "components": [
+        {"type": "Typed", "other": 2, "fields": {"type": 7}}]}]})");
+    SceneManager::LoadScene("T");
+    Frame();
+    auto* t = GameObject::Find("X")->GetComponent<TestSupport::Typed>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->type, 7);
+    EXPECT_EQ(t->other, 2);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Typed"));
+}

@@ -1,0 +1,1162 @@
+#!/usr/bin/env python3
+"""Writes the game's scene data: the Boot, Menu and four level scenes, with their templates, animation
+clips and controllers, materials, small textures and sound banks.
+
+Run from the repository root: python3 tools/make_scenes.py. The output is committed; the script is the
+place to edit a world (object layout, palettes, poses, UI) and keeps the files consistent with each other:
+ids that scenes reference, palette names, the order of camera stops and of colourable objects.
+
+Conventions the game code relies on (see game/*): colourable objects and reaction targets are scene
+roots; each part has one renderer with the "Colouring" material and a simple collider beside it; one
+camera stop per object in sequence order, then the final stop; the base colour is a palette name.
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ASSETS = os.path.join(ROOT, "assets")
+UI_LAYER = 5
+
+written = []
+
+
+def write_json(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(data, indent=1, sort_keys=False)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text + "\n")
+    written.append(rel)
+
+
+def write_png(rel, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) bytes; y = 0 is the top row."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+    written.append(rel)
+
+
+def hexrgba(h, a=1.0):
+    h = h.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [a]
+
+
+# ---------------------------------------------------------------------------------------------------
+# Scene object builders
+
+
+class Ids:
+    """Unique "id"s of one file."""
+
+    def __init__(self):
+        self.used = set()
+
+    def make(self, name):
+        base = "".join(ch if ch.isalnum() else "_" for ch in name)
+        cand, n = base, 2
+        while cand in self.used:
+            cand, n = f"{base}_{n}", n + 1
+        self.used.add(cand)
+        return cand
+
+
+IDS = Ids()
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=True,
+        oid=None):
+    o = {"name": name, "id": oid or IDS.make(name)}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(v, 3) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(v, 4) if isinstance(v, float) else v for v in (scale if isinstance(scale, (list, tuple)) else [scale] * 3)]
+    o["components"] = comps or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(o):
+    return "#" + o["id"]
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    c.update(fields)
+    return c
+
+
+def anim_record(target, trigger, **extra):
+    r = {"item": ref(target) if isinstance(target, dict) else target, "trigger": trigger, "type": 9}
+    r.update(extra)
+    return r
+
+
+def call(target, component, method, **arg):
+    c = {"target": ref(target), "component": component, "method": method}
+    c.update(arg)
+    return c
+
+
+PRIM_COLLIDER = {
+    "Sphere": lambda: comp("SphereCollider", radius=0.5),
+    "Cube": lambda: comp("BoxCollider", size=[1, 1, 1]),
+    "Cylinder": lambda: comp("BoxCollider", size=[1, 2, 1]),
+    "Capsule": lambda: comp("CapsuleCollider", radius=0.5, height=2, direction=1),
+    "Cone": lambda: comp("BoxCollider", size=[1, 1, 1]),
+    "Torus": lambda: comp("BoxCollider", size=[1.3, 0.3, 1.3]),
+    "Quad": lambda: comp("BoxCollider", size=[1, 1, 0.02]),
+}
+
+
+def mesh(prim):
+    return [comp("MeshFilter", sharedMesh=f"@primitives/{prim}.primitive")]
+
+
+def shape(name, prim, material, pos=(0, 0, 0), rot=None, scale=1.0, collider=False, extra=None, children=None,
+          tag=None):
+    comps = mesh(prim) + [comp("MeshRenderer", sharedMaterials=[material])]
+    if collider:
+        comps.append(PRIM_COLLIDER[prim]())
+    comps += extra or []
+    return obj(name, pos, rot, scale, comps, children, tag=tag)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Materials and textures
+
+COLOURING = "@materials/Colouring"
+PARTICLE = "@materials/Particle"
+lit_made = {}
+
+
+def lit(hexcolor, shader="Lit", texture=None, tiling=None):
+    key = (hexcolor, shader, texture, tuple(tiling) if tiling else None)
+    if key in lit_made:
+        return lit_made[key]
+    name = f"{shader}_{hexcolor.lstrip('#')}" + (f"_{os.path.basename(texture).split('.')[0]}" if texture else "")
+    if tiling:
+        name += f"_x{tiling[0]}"
+    data = {"type": "Material", "shader": shader, "colors": [{"name": "_Color", "value": hexrgba(hexcolor)}]}
+    if texture:
+        data["textures"] = [{"name": "_MainTex", "texture": "@" + texture}]
+    if tiling:
+        data["vectors"] = [{"name": "_MainTex_ST", "value": [tiling[0], tiling[1], 0, 0]}]
+    write_json(f"materials/world/{name}.json", data)
+    lit_made[key] = f"@materials/world/{name}"
+    return lit_made[key]
+
+
+def make_base_materials():
+    write_json("materials/Colouring.json", {
+        "type": "Material", "shader": "Colouring",
+        "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}, {"name": "_FillColor", "value": [1, 1, 1, 1]},
+                   {"name": "_FinalColor", "value": [1, 1, 1, 1]}],
+        "vectors": [{"name": "_Touch", "value": [0, 0, 0, 0]}],
+        "floats": [{"name": "_Fill", "value": 0}, {"name": "_Occlu", "value": 1}]})
+    write_json("materials/Particle.json", {"type": "Material", "shader": "Particle",
+                                          "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
+    write_json("materials/Sparkle.json", {"type": "Material", "shader": "Particle",
+                                         "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
+                                         "textures": [{"name": "_MainTex", "texture": "@materials/textures/dot.png"}]})
+
+
+def make_textures():
+    def dot(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 15.5
+        a = max(0.0, min(1.0, (1.0 - d) * 3.0))
+        return (255, 255, 255, int(a * 255))
+    write_png("materials/textures/dot.png", 32, 32, dot)
+
+    # Candy river: diagonal pink and white stripes (tiles both ways).
+    def stripes(x, y):
+        return (255, 255, 255, 255) if ((x + y) // 16) % 2 == 0 else (255, 120, 190, 255)
+    write_png("materials/textures/stripes.png", 64, 64, stripes)
+
+    # Candy canes: red and white rings.
+    def cane(x, y):
+        return (255, 255, 255, 255) if (y // 8) % 2 == 0 else (230, 40, 60, 255)
+    write_png("materials/textures/cane.png", 16, 64, cane)
+
+    # Caustics: bright wavy lines over white, four phases of one pattern (tinted by the sand material).
+    for f in range(4):
+        ph = f * math.pi / 2
+
+        def caustic(x, y, ph=ph):
+            u, v = x / 64.0 * 2 * math.pi, y / 64.0 * 2 * math.pi
+            w = math.sin(u * 2 + math.sin(v * 2 + ph) * 1.5) + math.sin(v * 3 - math.cos(u + ph) * 1.2)
+            k = max(0.0, 1.0 - abs(w) * 1.6)
+            c = int(200 + 55 * k)
+            return (c, c, min(255, c + 10), 255)
+        write_png(f"materials/textures/caustic_{f}.png", 64, 64, caustic)
+
+    # Farm sign: a 2 x 2 sheet of a sun, a flower, a heart and a star on a cream board.
+    def sheet(x, y):
+        cell, cx, cy = (y // 32) * 2 + (x // 32), x % 32 - 15.5, y % 32 - 15.5
+        board = (250, 240, 210, 255)
+        r = math.hypot(cx, cy)
+        a = math.atan2(cy, cx)
+        if cell == 0:
+            ray = r < 13 and (math.cos(a * 8) > 0.3 or r < 8)
+            return (255, 200, 30, 255) if ray else board
+        if cell == 1:
+            petal = r < 12 * abs(math.cos(a * 2.5)) + 2
+            return (250, 230, 60, 255) if r < 4 else ((240, 90, 160, 255) if petal else board)
+        if cell == 2:
+            hx, hy = cx / 11.0, -cy / 11.0 + 0.2
+            inside = (hx * hx + hy * hy - 1) ** 3 - hx * hx * hy ** 3 < 0
+            return (230, 50, 70, 255) if inside else board
+        star = r < 6 + 7 * (0.5 + 0.5 * math.cos(a * 5))
+        return (90, 150, 240, 255) if star else board
+    write_png("materials/textures/sign_sheet.png", 64, 64, sheet)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Animation clips and controllers
+
+
+def key_curve(keys, linear=False):
+    """keys: [(time, value)] -> AnimationCurve with flat (ease) or linear tangents."""
+    out = []
+    for i, (t, v) in enumerate(keys):
+        if linear and len(keys) > 1:
+            j0, j1 = max(0, i - 1), min(len(keys) - 1, i + 1)
+            dt = keys[j1][0] - keys[j0][0]
+            s = (keys[j1][1] - keys[j0][1]) / dt if dt else 0.0
+            out.append([t, v, s, s])
+        else:
+            out.append([t, v, 0, 0])
+    return out
+
+
+def binding(path, kind, prop, per_axis_keys, linear=False):
+    return {"path": path, "type": kind, "property": prop,
+            "curves": [key_curve(k, linear) for k in per_axis_keys]}
+
+
+def vec_keys(keys):
+    """[(t, (x, y, z))] -> three per-axis key lists."""
+    return [[(t, v[i]) for t, v in keys] for i in range(len(keys[0][1]))]
+
+
+def clip(name, bindings, length, loop=False):
+    write_json(f"clips/{name}.json", {"type": "AnimationClip", "length": length, "loop": loop,
+                                      "curves": bindings})
+    return f"@clips/{name}"
+
+
+def controller(name, params, states, default, transitions=(), any_state=()):
+    write_json(f"controllers/{name}.json", {
+        "type": "AnimatorController",
+        "parameters": [{"name": p, "type": "Trigger"} for p in params],
+        "layers": [{"name": "Base Layer", "defaultState": default,
+                    "states": [{"name": n, "clip": c} if c else {"name": n} for n, c in states],
+                    "transitions": list(transitions), "anyStateTransitions": list(any_state)}]})
+    return f"@controllers/{name}"
+
+
+def on(trigger, to, frm=None, again=True):
+    """A trigger transition. `again` lets an any-state transition re-enter its state, which consumes a
+    trigger set while the state is already current (otherwise it stays set and fires on the next change)."""
+    t = {"to": to, "duration": 0, "conditions": [{"parameter": trigger, "mode": "If"}]}
+    if frm:
+        t["from"] = frm
+    elif again:
+        t["canTransitionToSelf"] = True
+    return t
+
+
+def exit_to(frm, to):
+    return {"from": frm, "to": to, "hasExitTime": True, "exitTime": 1, "duration": 0}
+
+
+def make_animations():
+    c = {}
+    # Curtain: a full-screen panel fading through its CanvasGroup.
+    alpha = lambda keys: binding("", "CanvasGroup", "alpha", [keys], linear=True)
+    hidden = clip("CurtainHidden", [alpha([(0, 0), (0.1, 0)])], 0.1)
+    closing = clip("CurtainClose", [alpha([(0, 0), (0.6, 1)])], 0.6)
+    opening = clip("CurtainOpen", [alpha([(0, 1), (0.6, 0)])], 0.6)
+    c["curtain"] = controller("Curtain", ["Close", "Open"],
+                              [("Hidden", hidden), ("Closing", closing), ("Opening", opening)], "Hidden",
+                              any_state=[on("Close", "Closing"), on("Open", "Opening")])
+    # Boot loader: the logo fades in, then out.
+    idle = clip("LoaderIdle", [alpha([(0, 0), (0.1, 0)])], 0.1)
+    fade_in = clip("LoaderIn", [alpha([(0, 0), (0.6, 1)])], 0.6)
+    fade_out = clip("LoaderOut", [alpha([(0, 1), (0.8, 1), (2.0, 0)])], 2.0)
+    c["loader"] = controller("Loader", ["In", "Out"], [("Idle", idle), ("In", fade_in), ("Out", fade_out)],
+                             "Idle", any_state=[on("In", "In"), on("Out", "Out")])
+
+    # Panels: the "Panel" child is on while shown and pops in; hidden, it is off and takes no input.
+    def active(path, keys):
+        return binding(path, "GameObject", "active", [keys])
+    pop = lambda path: binding(path, "Transform", "localScale",
+                               vec_keys([(0, (0.6, 0.6, 1)), (0.15, (1.08, 1.08, 1)), (0.25, (1, 1, 1))]))
+    for nm, child in (("Panel", "Panel"), ("Mixer", "Mixer")):
+        shown = clip(f"{nm}Show", [active(child, [(0, 1), (0.25, 1)]), pop(child)], 0.25)
+        gone = clip(f"{nm}Hide", [active(child, [(0, 0), (0.1, 0)])], 0.1)
+        c[nm.lower()] = controller(f"{nm}ShowHide", ["Show", "Hide"], [("Hidden", gone), ("Shown", shown)],
+                                   "Hidden", any_state=[on("Show", "Shown"), on("Hide", "Hidden")])
+
+    # Selectable buttons (colours, play modes): the selected one stands out.
+    normal = clip("ButtonNormal", [binding("", "Transform", "localScale", vec_keys([(0, (1, 1, 1)), (0.1, (1, 1, 1))]))], 0.1)
+    sel = clip("ButtonSelected", [binding("", "Transform", "localScale",
+                                          vec_keys([(0, (1, 1, 1)), (0.12, (1.3, 1.3, 1)), (0.2, (1.2, 1.2, 1))]))], 0.2)
+    c["button"] = controller("ButtonSelect", ["Select", "Deselect"], [("Normal", normal), ("Selected", sel)],
+                             "Normal", any_state=[on("Select", "Selected"), on("Deselect", "Normal")])
+
+    # Book pages and their play buttons: a page stands up from the book, or lies down and vanishes.
+    rotx = lambda keys: binding("", "Transform", "localEulerAngles", vec_keys([(t, (a, 0, 0)) for t, a in keys]))
+    scl = lambda keys: binding("", "Transform", "localScale", vec_keys([(t, (s, s, s)) for t, s in keys]), linear=True)
+    folded = clip("PageFolded", [rotx([(0, 90), (0.1, 90)]), scl([(0, 0.01), (0.1, 0.01)])], 0.1)
+    fold = clip("PageFold", [rotx([(0, 0), (0.45, 90)]), scl([(0, 1), (0.4, 1), (0.45, 0.01)])], 0.45)
+    unfold = clip("PageUnfold", [rotx([(0, 90), (0.35, -8), (0.5, 0)]), scl([(0, 0.01), (0.05, 1), (0.5, 1)])], 0.5)
+    c["page"] = controller("Page", ["Fold", "Unfold"],
+                           [("Folded", folded), ("Folding", fold), ("Unfolded", unfold)], "Folded",
+                           transitions=[on("Fold", "Folding", "Unfolded"), on("Fold", "Folded", "Folded"),
+                                        exit_to("Folding", "Folded")],
+                           any_state=[on("Unfold", "Unfolded", again=False)])
+    bfolded = clip("PlayFolded", [active("Button", [(0, 0), (0.1, 0)])], 0.1)
+    bunfold = clip("PlayUnfold", [active("Button", [(0, 1), (0.4, 1)]),
+                                  binding("Button", "Transform", "localScale",
+                                          vec_keys([(0, (0.2, 0.2, 1)), (0.3, (1.1, 1.1, 1)), (0.4, (1, 1, 1))]))], 0.4)
+    c["play"] = controller("PlayButton", ["Fold", "Unfold"], [("Folded", bfolded), ("Unfolded", bunfold)],
+                           "Folded", any_state=[on("Fold", "Folded"), on("Unfold", "Unfolded")])
+
+    # Colourable objects and reaction targets: squash-and-stretch wobbles around scale 1.
+    def wob(name, keys):
+        return clip(name, [binding("", "Transform", "localScale", vec_keys(keys))], keys[-1][0])
+    still = wob("ObjectIdle", [(0, (1, 1, 1)), (0.1, (1, 1, 1))])
+    start = wob("ObjectStart", [(0, (1, 1, 1)), (0.15, (1.12, 0.9, 1.12)), (0.3, (0.94, 1.1, 0.94)), (0.5, (1, 1, 1))])
+    finish = wob("ObjectFinish", [(0, (1, 1, 1)), (0.15, (1.2, 0.8, 1.2)), (0.35, (0.9, 1.25, 0.9)),
+                                  (0.55, (1.05, 0.95, 1.05)), (0.7, (1, 1, 1))])
+    hit = wob("ObjectHit", [(0, (1, 1, 1)), (0.08, (1.25, 0.75, 1.25)), (0.25, (0.95, 1.1, 0.95)), (0.4, (1, 1, 1))])
+    spawn = wob("ObjectSpawn", [(0, (0.6, 0.6, 0.6)), (0.25, (1.15, 1.15, 1.15)), (0.45, (1, 1, 1))])
+    states = [("Idle", still), ("Start", start), ("Finish", finish), ("Hit", hit), ("Spawn", spawn)]
+    c["object"] = controller("ObjectWobble", ["Start", "Finish", "Hit", "Spawn"], states, "Idle",
+                             transitions=[exit_to(n, "Idle") for n, _ in states[1:]],
+                             any_state=[on(n, n) for n, _ in states[1:]])
+
+    # Decorations: a slow sway (plants, trees) and a bob (clouds, bubbles of seaweed).
+    sway = clip("Sway", [binding("", "Transform", "localEulerAngles",
+                                 vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3, loop=True)
+    c["sway"] = controller("Sway", [], [("Sway", sway)], "Sway")
+    return c
+
+
+# ---------------------------------------------------------------------------------------------------
+# Templates (particles, ball, audio pool) and sound banks
+
+LEVEL_CLIPS = ["paint", "giggle", "boing", "finish", "click", "pop", "bounce", "whoosh"]
+MENU_CLIPS = ["pop", "page", "click"]
+
+
+def sound(bank, clip_name):
+    names = LEVEL_CLIPS if bank == "LevelSounds" else MENU_CLIPS
+    return {"play": {"item": f"@resources/sounds/{bank}", "trigger": clip_name, "index": names.index(clip_name)},
+            "useRandomPitch": True, "slider": {"limitMin": -3, "limitMax": 3, "min": 0.9, "max": 1.15}}
+
+
+def make_templates():
+    write_json("resources/AudioPool.json", {"object": {
+        "name": "AudioPool", "components": [comp("AudioSource", playOnAwake=False, spatialBlend=0, volume=1)]}})
+    write_json("resources/sounds/LevelSounds.json",
+               {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in LEVEL_CLIPS]})
+    write_json("resources/sounds/MenuSounds.json",
+               {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in MENU_CLIPS]})
+
+    def burst(name, count, speed, size, life, color, gravity=0.0, extra=None, shape_type="Sphere", radius=0.1,
+              material=PARTICLE):
+        ps = comp("ParticleSystem", duration=0.6, loop=False, startLifetime=life, startSpeed=speed,
+                  startSize=size, startColor=color, gravityModifier=gravity, simulationSpace="World",
+                  maxParticles=200, playOnAwake=True, emissionEnabled=True, rateOverTime=0,
+                  bursts=[{"time": 0, "count": count, "cycles": 1, "interval": 0.01}], shapeEnabled=True,
+                  shapeType=shape_type, radius=radius)
+        write_json(f"templates/{name}.json", {"object": {
+            "name": name, "components": [ps, comp("ParticleSystemRenderer", material=material)] + (extra or [])}})
+        return f"@templates/{name}"
+
+    t = {}
+    t["PaintSplash"] = burst("PaintSplash", 24, [1.5, 3.5], [0.08, 0.2], [0.4, 0.8], [1, 1, 1, 1], 0.6,
+                             [comp("ParticleColor", typeColor=1)])
+    t["Stars"] = burst("Stars", 18, [1.0, 2.5], [0.12, 0.25], [0.5, 1.0], hexrgba("#ffe14d"), -0.1,
+                       material="@materials/Sparkle")
+    t["Sparkle"] = burst("Sparkle", 16, [1.0, 2.0], [0.08, 0.18], [0.3, 0.6], hexrgba("#fff6b0"), 0.0,
+                         material="@materials/Sparkle")
+    t["Puff"] = burst("Puff", 14, [0.6, 1.4], [0.25, 0.45], [0.4, 0.7], hexrgba("#ffffff"), -0.2)
+    t["Confetti"] = burst("Confetti", 40, [2.5, 5.0], [0.1, 0.2], [1.0, 1.6], hexrgba("#ff7ad9"), 0.8,
+                          shape_type="Cone", radius=0.3)
+
+    # The ball of the final view's Throw mode.
+    write_json("templates/Ball.json", {"object": {
+        "name": "Ball", "scale": [0.45, 0.45, 0.45],
+        "components": mesh("Sphere") + [
+            comp("MeshRenderer", sharedMaterials=[lit("#ff5a5f")]),
+            comp("SphereCollider", radius=0.5, bounciness=0.6),
+            comp("Rigidbody", mass=0.2, useGravity=True, drag=0.05),
+            comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0]),
+            comp("TouchCovfefe", play=[sound("LevelSounds", "boing")], particle=[t["Puff"]])],
+        "children": [{"name": "Stripe", "scale": [1.04, 0.25, 1.04],
+                      "components": mesh("Sphere") + [comp("MeshRenderer", sharedMaterials=[lit("#ffffff")])]}]}})
+    t["Ball"] = "@templates/Ball"
+    return t
+
+
+# ---------------------------------------------------------------------------------------------------
+# UI builders (canvas reference 1280 x 720, matched on height)
+
+REF_W, REF_H = 1280, 720
+
+
+def rect(anchor_min, anchor_max=None, pivot=(0.5, 0.5), size=(100, 100), pos=(0, 0)):
+    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max or anchor_min),
+                pivot=list(pivot), sizeDelta=list(size), anchoredPosition=list(pos))
+
+
+STRETCH = dict(anchor_min=(0, 0), anchor_max=(1, 1), size=(0, 0))
+
+
+def ui(name, rt, comps=None, children=None, active=True, oid=None):
+    return obj(name, comps=[rt] + (comps or []), children=children, layer=UI_LAYER, active=active, oid=oid)
+
+
+def canvas(name, order, comps=None, children=None, active=True):
+    return ui(name, rect((0, 0), (1, 1), size=(0, 0)),
+              [comp("Canvas", sortingOrder=order),
+               comp("CanvasScaler", uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1)]
+              + (comps or []), children, active)
+
+
+def label(name, text, size, color="#ffffff", rt=None):
+    return ui(name, rt or rect(**STRETCH),
+              [comp("Text", text=text, fontSize=size, alignment=4, color=hexrgba(color), raycastTarget=False)])
+
+
+def button(name, rt, color, text=None, text_size=36, onclick=None, extra=None, children=None, text_color="#ffffff",
+           oid=None, border="#ffffff"):
+    """A bordered button: the white border is the button's own image, the colour a child face."""
+    face = ui("Face", rect((0, 0), (1, 1), size=(-12, -12)),
+              [comp("Image", color=hexrgba(color), raycastTarget=False)])
+    kids = [face]
+    if text:
+        kids.append(label("Label", text, text_size, text_color))
+    kids += children or []
+    comps = [comp("Image", color=hexrgba(border), raycastTarget=True), comp("Button", onClick=onclick or [])]
+    return ui(name, rt, comps + (extra or []), kids, oid=oid)
+
+
+def clicks(b):
+    """The click list of a button object's Button (or ButtonRepeatable)."""
+    for c in b["components"]:
+        if c["type"] in ("Button", "ButtonRepeatable"):
+            return c.setdefault("onClick", [])
+    raise KeyError(b["name"])
+
+
+def camera_look(pos, target):
+    dx, dy, dz = (target[i] - pos[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def add(a, b):
+    return [a[i] + b[i] for i in range(3)]
+
+
+def common_systems(cam_pos, cam_target, sky, fov=55, camera_comps=None):
+    cam = obj("Main Camera", cam_pos, camera_look(cam_pos, cam_target), tag="MainCamera",
+              comps=[comp("Camera", fieldOfView=fov, clearColor=hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
+                     comp("AudioListener")] + (camera_comps or []))
+    light = obj("Directional Light", rot=[50, -30, 0], comps=[comp("Light", intensity=1.0, color=hexrgba("#fff6e8"))])
+    touch = obj("TouchEventManager", comps=[comp("TouchEventManager", range=16, bubbleTouch=True,
+                                                 UIBlockRaycast=True, deadZone=20)])
+    events = obj("EventSystem", comps=[comp("EventSystem")])
+    return cam, light, touch, events
+
+
+# ---------------------------------------------------------------------------------------------------
+# Boot
+
+
+def make_boot(ctrl):
+    global IDS
+    IDS = Ids()
+    cam = obj("Boot Camera", [0, 0, -10], comps=[comp("Camera", clearColor=hexrgba("#ffd166"))])
+    logo = label("Title", "Worbel Colors", 96, "#ffffff", rect((0.5, 0.5), size=(1100, 160), pos=(0, 40)))
+    sub = label("Subtitle", "colour the world!", 44, "#fff3c4", rect((0.5, 0.5), size=(900, 80), pos=(0, -70)))
+    dots = [ui(f"Dot{i}", rect((0.5, 0.5), size=(46, 46), pos=(-150 + i * 75, -150)),
+               [comp("Image", color=hexrgba(c), raycastTarget=False)])
+            for i, c in enumerate(["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5"])]
+    back = ui("Backdrop", rect(**STRETCH), [comp("Image", color=hexrgba("#ff8fab"), raycastTarget=False)])
+    loader = canvas("Loader", 200, [
+        comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False),
+        comp("Animator", controller=ctrl["loader"]),
+        comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)], [back, logo, sub] + dots)
+    write_json("scenes/Boot.json", {"objects": [cam, loader]})
+
+
+# ---------------------------------------------------------------------------------------------------
+# Curtain (lives in the menu and survives every load after it)
+
+
+def make_curtain(ctrl):
+    panel = ui("CurtainPanel", rect(**STRETCH),
+               [comp("Image", color=hexrgba("#7b2cbf"), raycastTarget=True),
+                comp("CanvasGroup", alpha=0, interactable=True, blocksRaycasts=True),
+                comp("Animator", controller=ctrl["curtain"])],
+               [label("Label", "Worbel Colors", 72, "#ffd6ff", rect((0.5, 0.5), size=(1000, 120))),
+                ui("Stripe", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
+                   [comp("Image", color=hexrgba("#ffd166"), raycastTarget=False)])])
+    curtain = canvas("Curtain", 100, [
+        comp("Transition", delay=1.5, inTrigger=anim_record(panel, "Close"),
+             outTrigger=anim_record(panel, "Open"))], [panel])
+    return curtain
+
+
+# ---------------------------------------------------------------------------------------------------
+# Menu: a pop-up book with one page per world
+
+MENU_COLORS = ["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5", "#ff924c"]
+
+
+def menu_piece(name, prim, pos, rot=None, scale=1.0):
+    """A decorative page object that floods with a random menu colour when tapped."""
+    return shape(name, prim, COLOURING, pos, rot, scale, collider=True,
+                 extra=[comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)])
+
+
+def page(world, card_color, pieces, ctrl):
+    card = shape("Card", "Cube", lit(card_color), [0, 1.6, 0.3], scale=[5.2, 3.2, 0.12])
+    frame = shape("Frame", "Cube", lit("#ffffff"), [0, 1.6, 0.36], scale=[5.5, 3.5, 0.08])
+    return obj(f"{world}Page", [0, 0.12, 0.9], comps=[comp("Animator", controller=ctrl["page"])],
+               children=[frame, card] + pieces)
+
+
+def make_menu(ctrl, tpl):
+    global IDS
+    IDS = Ids()
+    cam, light, touch, events = common_systems([0, 3.6, -6.2], [0, 1.5, 0.8], "#ffe5ec", fov=52)
+    curtain = make_curtain(ctrl)
+
+    tree = lambda x, z, s=1.0: [shape("Trunk", "Cylinder", lit("#8d5a3b"), [x, 0.45 * s, z], scale=[0.25 * s, 0.45 * s, 0.25 * s])]
+    forest = page("Forest", "#b7e4c7", [
+        menu_piece("Treetop", "Sphere", [-1.3, 1.45, -0.3], scale=[1.2, 1.1, 1.0]),
+        menu_piece("MushroomCap", "Sphere", [0.9, 0.75, -0.5], scale=[1.0, 0.5, 0.9]),
+        menu_piece("Sun", "Sphere", [1.6, 2.5, 0.1], scale=0.6),
+    ] + tree(-1.3, -0.3) + [shape("Stem", "Cylinder", lit("#fff1e6"), [0.9, 0.35, -0.5], scale=[0.3, 0.3, 0.3])],
+        ctrl)
+    under = page("Underwater", "#90e0ef", [
+        menu_piece("Fish", "Sphere", [-1.0, 1.4, -0.4], scale=[1.3, 0.8, 0.5]),
+        menu_piece("Shell", "Sphere", [1.1, 0.45, -0.5], scale=[0.9, 0.45, 0.7]),
+        menu_piece("Bubble", "Sphere", [0.3, 2.4, -0.1], scale=0.4),
+        shape("Tail", "Cone", lit("#023e8a"), [-0.15, 1.4, -0.4], [0, 0, 90], [0.6, 0.5, 0.2]),
+        shape("Weed", "Capsule", lit("#2d6a4f"), [1.9, 1.0, 0.0], scale=[0.2, 0.5, 0.2],
+              extra=[comp("Animator", controller=ctrl["sway"])]),
+    ], ctrl)
+    farm = page("Farm", "#fcefb4", [
+        menu_piece("Barn", "Cube", [-1.0, 0.8, -0.3], [0, 15, 0], [1.3, 1.2, 1.0]),
+        menu_piece("Hay", "Cylinder", [1.2, 0.4, -0.6], [0, 0, 90], [0.7, 0.5, 0.7]),
+        menu_piece("Cloud", "Sphere", [1.0, 2.5, 0.0], scale=[1.1, 0.5, 0.4]),
+        shape("Roof", "Cube", lit("#9d0208"), [-1.0, 1.45, -0.3], [0, 15, 45], [0.95, 0.95, 1.05]),
+    ], ctrl)
+    candy = page("Candy", "#ffc8dd", [
+        menu_piece("Lollipop", "Cylinder", [-1.2, 1.9, -0.3], [90, 0, 0], [1.0, 0.1, 1.0]),
+        menu_piece("Cupcake", "Sphere", [1.0, 0.9, -0.5], scale=[1.0, 0.7, 1.0]),
+        menu_piece("Gumdrop", "Cone", [0.1, 0.4, -0.7], scale=[0.6, 0.7, 0.6]),
+        shape("Stick", "Cylinder", lit("#ffffff"), [-1.2, 0.8, -0.3], scale=[0.08, 0.8, 0.08]),
+        shape("Cup", "Cylinder", lit("#ff70a6"), [1.0, 0.35, -0.5], scale=[0.8, 0.3, 0.8]),
+    ], ctrl)
+    pages = {"Forest": forest, "Underwater": under, "Farm": farm, "Candy": candy}
+
+    book = obj("Book", [0, 0, 0.8], children=[
+        shape("Cover", "Cube", lit("#c1121f"), [0, -0.1, 0], scale=[7.6, 0.16, 4.4]),
+        shape("LeftSheets", "Cube", lit("#fffaf0"), [-1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
+        shape("RightSheets", "Cube", lit("#fff8e7"), [1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
+        shape("Spine", "Cylinder", lit("#780000"), [0, -0.06, 0], [90, 0, 0], [0.22, 2.2, 0.22])])
+    table = shape("Table", "Cube", lit("#f4a261"), [0, -0.6, 1.5], scale=[22, 0.8, 14])
+    confetti = [shape(f"Balloon{i}", "Sphere", lit(c), p, scale=0.7,
+                      extra=[comp("Animator", controller=ctrl["sway"]), comp("RandomTimeAnimation")])
+                for i, (c, p) in enumerate([("#ef476f", [-5.2, 2.4, 3.5]), ("#118ab2", [5.3, 2.9, 3.8]),
+                                            ("#ffd166", [-4.6, 3.6, 5.0]), ("#06d6a0", [4.7, 1.7, 2.6])])]
+
+    menu = obj("Menu")
+    palette = obj("MenuPalette", comps=[
+        comp("ColorsMenu", colors=[hexrgba(c) for c in MENU_COLORS], onPaintSound=[0], onPaintParticle=[0]),
+        comp("TouchCovfefe", play=[sound("MenuSounds", "pop")], particle=[tpl["Sparkle"]])])
+
+    plays = {}
+    for i, (world, color) in enumerate([("Forest", "#2a9d8f"), ("Underwater", "#0077b6"),
+                                        ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
+        btn = button("Button", rect(**STRETCH), color, f"Play {world}", 40,
+                     extra=[comp("LoadLevel", scene=world), comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
+                     children=[label("Title", world, 64, color, rect((0.5, 1), pivot=(0.5, 0), size=(600, 90),
+                                                                     pos=(0, 470)))],
+                     oid=f"Play{world}Button")
+        plays[world] = ui(f"Play{world}", rect((0.5, 0), pivot=(0.5, 0), size=(340, 110), pos=(0, 36)),
+                          [comp("Animator", controller=ctrl["play"])], [btn])
+
+    arrows = []
+    for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
+        arrow = button(f"Arrow{side}", rect((anchor, 0.5), pivot=(anchor, 0.5), size=(120, 160), pos=(x, 0)),
+                       "#ffb703", glyph, 96, extra=[comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))])
+        clicks(arrow)[:] = [call(menu, "MenuFoldUnfold", method, int=1),
+                                             call(menu, "MenuFoldUnfold", method, int=0),
+                                             call(arrow, "AudioLauncher", "BuildSound")]
+        arrows.append(arrow)
+    for world in plays:
+        b = plays[world]["children"][0]
+        clicks(b).append(call(b, "AudioLauncher", "BuildSound"))
+    menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
+
+    menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
+                               delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
+                               forestItems=[ref(pages["Forest"]), ref(plays["Forest"])],
+                               underwaterItems=[ref(pages["Underwater"]), ref(plays["Underwater"])],
+                               farmItems=[ref(pages["Farm"]), ref(plays["Farm"])],
+                               candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
+    objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
+        [menu, menu_ui]
+    write_json("scenes/Menu.json", {"objects": objects})
+
+
+# ---------------------------------------------------------------------------------------------------
+# Levels
+
+BASE = "White"
+PRIMARY_RULES = [("Orange", "Red", "Yellow"), ("Purple", "Red", "Blue"), ("Green", "Yellow", "Blue")]
+COLOR_HEX = {
+    "White": "#ffffff", "Black": "#2b2d42", "Red": "#e63946", "Yellow": "#ffd60a", "Blue": "#1d7cf2",
+    "Green": "#2dc653", "Orange": "#ff8c1a", "Purple": "#8e44ec", "Pink": "#ff8fc7", "Brown": "#8b5a2b",
+    "SkyBlue": "#7cc8ff", "Navy": "#1a2a80", "Lilac": "#c8a2ff", "Cream": "#fff1b8", "Crimson": "#a4133c",
+}
+
+
+class Part:
+    def __init__(self, name, prim, pos, rot=None, scale=1.0, deco=None):
+        self.name, self.prim, self.pos, self.rot, self.scale, self.deco = name, prim, pos, rot, scale, deco or []
+
+
+class Thing:
+    """A colourable object: root position (its visual centre), yaw, parts and non-fill details."""
+
+    def __init__(self, kind, pos, yaw, parts, details=()):
+        self.kind, self.pos, self.yaw, self.parts, self.details = kind, pos, yaw, parts, list(details)
+
+
+def eyes(pos, spread, size=0.12, axis="z"):
+    out = []
+    for i, s in enumerate((-1, 1)):
+        p = list(pos)
+        p[2 if axis == "z" else 0] += s * spread
+        out.append(("Eye" + ("L" if i == 0 else "R"), "Sphere", p, None, size, "#1b1b1e"))
+    return out
+
+
+def part_object(p, thing_copy=False):
+    comps = mesh(p.prim) + [comp("MeshRenderer", sharedMaterials=[COLOURING]), PRIM_COLLIDER[p.prim](),
+                            comp("PartTouch", time=0.9, timeMultiplier=2.5)]
+    return obj(p.name, p.pos, p.rot, p.scale, comps)
+
+
+def detail_objects(details):
+    return [shape(n, prim, lit(c), pos, rot, sc, tag="NonFill") for n, prim, pos, rot, sc, c in details]
+
+
+def colourable(name, thing, order, ctrl, tpl, spawner=None):
+    root = obj(name, thing.pos, [0, thing.yaw, 0])
+    f = dict(idActivation=order, startTrigger=anim_record(root, "Start"), endTrigger=anim_record(root, "Finish"),
+             onTouchSounds=[0], onTouchEffect=[0], onTouchParticle=[0], offsetParticle=[0, 1, 0],
+             onHit=anim_record(root, "Hit"))
+    if spawner is not None:
+        f.update(isSpawn=True, spawner=ref(spawner), idActivation=-1,
+                 spawnTrigger=anim_record(root, "Spawn", delay=0, maxDelay=1))
+    root["components"] = [
+        comp("ObjectColor", **f),
+        comp("Animator", controller=ctrl["object"]),
+        comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.2, 0.2, 0.2], "time": 0.6, "movementQt": 2}],
+             play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
+    root["children"] = [part_object(p) for p in thing.parts] + detail_objects(thing.details)
+    return root
+
+
+def reaction_target(name, pos, yaw, shapes, collider, ctrl, tpl):
+    root = obj(name, pos, [0, yaw, 0])
+    root["components"] = [
+        comp("ReactionTouch", onTouchSounds=[0], onTouchEffect=[0], onTouchParticle=[0], onHit=anim_record(root, "Hit")),
+        comp("Animator", controller=ctrl["object"]),
+        comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.25, 0.25, 0.25], "time": 0.7, "movementQt": 3}],
+             play=[sound("LevelSounds", "bounce")], particle=[tpl["Confetti"]]),
+        collider]
+    root["children"] = [shape(n, prim, lit(c), p, r, s) for n, prim, p, r, s, c in shapes]
+    return root
+
+
+def stop_pose(target, toward, distance, height):
+    """A camera place `distance` from `target`, on the side of `toward`, raised by `height`."""
+    dx, dz = toward[0] - target[0], toward[2] - target[2]
+    n = math.hypot(dx, dz) or 1.0
+    pos = [target[0] + dx / n * distance, target[1] + height, target[2] + dz / n * distance]
+    return pos, camera_look(pos, target)
+
+
+def palette(extra, rules):
+    names = ["White", "Black", "Red", "Yellow", "Blue", "Green", "Orange", "Purple"] + extra
+    enum = [{"color": hexrgba(COLOR_HEX[n]), "name": n} for n in names]
+    result = [{"iresult": r, "iprimary": a, "isecondary": b} for r, a, b in PRIMARY_RULES + rules]
+    neighbours = {
+        "White": ["Yellow", "Pink", "SkyBlue", "Cream", "Lilac"], "Black": ["Navy", "Brown", "Purple"],
+        "Red": ["Crimson", "Pink", "Orange"], "Yellow": ["Orange", "Cream", "Green"],
+        "Blue": ["SkyBlue", "Navy", "Purple"], "Green": ["Yellow", "Blue"], "Orange": ["Red", "Yellow"],
+        "Purple": ["Lilac", "Pink", "Blue"], "Pink": ["Lilac", "Red"], "Brown": ["Orange", "Black"],
+        "SkyBlue": ["Blue", "White"], "Navy": ["Blue", "Purple"], "Lilac": ["Purple", "Pink"],
+        "Cream": ["Yellow", "White"], "Crimson": ["Red", "Purple"]}
+    variations = []
+    for n in names:
+        v = [c for c in neighbours[n] if c in names][:2]
+        variations.append({"main": n, "variants": v or [n]})
+    return names, enum, result, variations
+
+
+def level_ui(world, names, ctrl, tpl, accent):
+    """PaletteUI (colour buttons, mixing panel, finish), FinalUI (modes, shutter, gallery) and HomeUI."""
+    n = len(names)
+    step, size = 78, 66
+    width = step * n + 24
+    buttons = []
+    for i, name in enumerate(names):
+        x = -width / 2 + 12 + step * i + step / 2
+        b = button(f"Color{name}", rect((0.5, 0.5), size=(size, size), pos=(x, 0)), COLOR_HEX[name], border="#ffffff",
+                   oid=f"Color{name}")
+        b["components"] += [comp("Animator", controller=ctrl["button"]),
+                            comp("ColorButton", colorToUse=name, defaultButton=(name == "Red"),
+                                 image="#" + b["children"][0]["id"],
+                                 onClick=anim_record(b, "Select"), onDeselect=anim_record(b, "Deselect")),
+                            comp("AudioLauncher", onBuild=sound("LevelSounds", "click"))]
+        clicks(b)[:] = [call(b, "AudioLauncher", "BuildSound")]
+        buttons.append(b)
+    bar = ui("ColorBar", rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
+             [comp("Image", color=hexrgba("#ffffff", 0.85), raycastTarget=True)], buttons)
+
+    # Mixing panel: recipes of the palette, shown on demand (it pauses scene touches while open).
+    def swatch(nm, x):
+        return ui(nm, rect((0.5, 0.5), size=(70, 70), pos=(x, 0)), [comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
+    row = ui("Mixture", rect((0.5, 1), pivot=(0.5, 1), size=(440, 90)), [], [
+        swatch("First", -160), label("Plus", "+", 54, "#3d405b", rect((0.5, 0.5), size=(60, 70), pos=(-80, 0))),
+        swatch("Second", 0), label("Equals", "=", 54, "#3d405b", rect((0.5, 0.5), size=(60, 70), pos=(80, 0))),
+        swatch("Result", 160)])
+    kids = {c["name"]: c for c in row["children"]}
+    row["components"] += [comp("LayoutElement", preferredHeight=90, preferredWidth=440),
+                          comp("Mixture", color1=ref(kids["First"]), color2=ref(kids["Second"]), result=ref(kids["Result"]))]
+    close = button("MixClose", rect((1, 1), pivot=(1, 1), size=(70, 70), pos=(-10, -10)), "#e63946", "x", 40)
+    mixer = ui("Mixer", rect(**STRETCH), [
+        comp("Image", color=hexrgba("#fffaf0", 0.97), raycastTarget=True),
+        comp("VerticalLayoutGroup", padding={"left": 20, "right": 20, "top": 90, "bottom": 20}, childAlignment=1,
+             spacing=14, childControlWidth=False, childControlHeight=False, childForceExpandWidth=False,
+             childForceExpandHeight=False),
+        comp("ColorMix", toCopy=ref(row), instances=3, random=True)],
+        [row, label("MixTitle", "Mix colours!", 40, "#3d405b",
+                    rect((0.5, 1), pivot=(0.5, 1), size=(400, 70), pos=(0, -12))), close])
+    kid = mixer["children"]
+    kid[1]["components"].append(comp("LayoutElement", ignoreLayout=True))
+    kid[2]["components"].append(comp("LayoutElement", ignoreLayout=True))
+    mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
+                   [comp("Animator", controller=ctrl["mixer"])], [mixer])
+    close["components"] += [comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Hide"))]
+    clicks(close)[:] = [call(close, "AnimationLauncher", "StartAnimation")]
+    mix_btn = button("MixButton", rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix", 34,
+                     extra=[comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Show"))])
+    clicks(mix_btn)[:] = [call(mix_btn, "AnimationLauncher", "StartAnimation")]
+    finish = button("Finish", rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
+                    extra=[comp("PaintEnd"), comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))])
+    clicks(finish)[:] = [call(finish, "PaintEnd", "SwitchToCamera"),
+                                          call(finish, "AudioLauncher", "BuildSound")]
+    bar["children"].append(mix_panel)
+    panel = ui("Panel", rect(**STRETCH), [], [bar, mix_btn, finish])
+    palette_ui = canvas("PaletteUI", 10, [comp("Animator", controller=ctrl["panel"])], [panel])
+
+    # Final view.
+    modes = []
+    for i, (nm, action, color, text) in enumerate([("Touch", 2, "#ffd166", "Touch"), ("Throw", 3, "#ef476f", "Ball"),
+                                                  ("Photo", 1, "#118ab2", "Photo"), ("Gallery", 4, "#06d6a0", "Album")]):
+        b = ButtonRepeatable(nm, rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)), color, text)
+        b["components"] += [comp("Animator", controller=ctrl["button"]),
+                            comp("ReactionButton", defaultButton=(nm == "Touch"), action=action,
+                                 onClick=anim_record(b, "Select"), onDeselect=anim_record(b, "Deselect"))]
+        modes.append(b)
+    buttons_panel = ui("Panel", rect(**STRETCH), [], modes)
+    shutter = button("Shutter", rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap", 36)
+    photo = ui("PhotoControls", rect(**STRETCH), [], [
+        shutter, ui("Viewfinder", rect((0.5, 0.5), size=(900, 520)), [comp("Image", color=hexrgba("#ffffff", 0.12),
+                                                                          raycastTarget=False)])], active=False)
+    raw = ui("Photo", rect((0.5, 0.5), size=(720, 405), pos=(0, 40)), [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
+    prev = button("GalleryPrev", rect((0, 0), pivot=(0, 0), size=(110, 90), pos=(40, 24)), "#ffb703", "<", 60)
+    nxt = button("GalleryNext", rect((1, 0), pivot=(1, 0), size=(110, 90), pos=(-40, 24)), "#ffb703", ">", 60)
+    delete = button("GalleryDelete", rect((0.5, 0), pivot=(0.5, 0), size=(150, 90), pos=(0, 24)), "#e63946", "Bin", 36)
+    gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
+                 [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete],
+                 active=False)
+    final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])], [buttons_panel, photo, gallery])
+    gallery_btn = modes[3]
+    final_ui["components"] += [
+        comp("Galerie", galerie_access=ref(gallery_btn), BT_next=ref(nxt), BT_prev=ref(prev), rawImage=ref(raw),
+             GO_galerie=ref(gallery)),
+        comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
+    clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
+    clicks(prev)[:] = [call(final_ui, "Galerie", "Prev")]
+    clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
+    clicks(delete)[:] = [call(final_ui, "Galerie", "RemoveImage")]
+
+    home = button("HomeButton", rect((0, 1), pivot=(0, 1), size=(100, 100), pos=(20, -20)), accent, "Home", 26,
+                  extra=[comp("ButtonHome", scene="Menu")])
+    clicks(home)[:] = [call(home, "ButtonHome", "LaunchScene")]
+    home_ui = canvas("HomeUI", 20, children=[home])
+    return palette_ui, final_ui, photo, gallery, home_ui
+
+
+def ButtonRepeatable(name, rt, color, text):
+    b = button(name, rt, color, text, 34)
+    for i, c in enumerate(b["components"]):
+        if c["type"] == "Button":
+            b["components"][i] = comp("ButtonRepeatable", onClick=[])
+    return b
+
+
+def level(world, spec, ctrl, tpl):
+    global IDS
+    IDS = Ids()
+    gy = spec["ground_y"]
+    centre = [0, gy + 1.2, 1.5]
+    start_pos = [0, gy + 9, -15]
+    cam, light, touch, events = common_systems(start_pos, centre, spec["sky"], camera_comps=[
+        comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
+
+    things = spec["things"]
+    objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
+    copies = []
+    for k, (src, pos, yaw) in enumerate(spec["copies"]):
+        t = things[src]
+        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)),
+                                 Thing(t.kind, pos, yaw, t.parts, t.details), -1, ctrl, tpl, spawner=objs[src]))
+
+    # Poses: the start, one stop per object (with a waypoint where the flight would cut through), the end.
+    poses, order = [], 0
+    poses.append(obj("Pose0", start_pos, camera_look(start_pos, centre),
+                     comps=[comp("CinematicCamera", idOrder=0, transition=0)]))
+    front = [0, gy + 2, -12]
+    stop_rots = []
+    for i, t in enumerate(things):
+        pos, rot = stop_pose(t.pos, [t.pos[0] * 0.35, 0, front[2]], 5.0, 1.6)
+        stop_rots.append(rot)
+        if i > 0:
+            prev = things[i - 1].pos
+            mid = [(prev[0] + t.pos[0]) / 2, gy + 4.2, min(prev[2], t.pos[2]) - 6.5]
+            order += 1
+            poses.append(obj(f"Pose{i}b", mid, camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
+                             comps=[comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
+                                         curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
+        order += 1
+        first = i == 0
+        poses.append(obj(f"Pose{i + 1}", pos, rot, comps=[comp(
+            "CinematicCamera", idOrder=order, transition=4.0 if first else 1.3,
+            curve=[[0, 0, 0, 0], [1, 1, 0, 0]] if first else [[0, 0, 1.0, 1.0], [1, 1, 0, 0]])]))
+    end_pos = [0, gy + 5.5, -9.5]
+    order += 1
+    poses.append(obj("PoseEnd", end_pos, camera_look(end_pos, centre),
+                     comps=[comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
+    for o, rot in zip(objs, stop_rots):
+        o["components"].append(comp("Delimitor", up=35, down=20, left=55, right=55, globalRotation=rot))
+
+    end_target = obj("EndTarget", centre, comps=[comp("Delimitor", around=True, up=40, down=10,
+                                                      globalRotation=camera_look(end_pos, centre))])
+    coordinator = obj("Coordinator", comps=[comp("Coordinator", targetEnd=ref(end_target),
+                                                 OnStaticEnd=[anim_record(o, "Finish") for o in objs])])
+
+    names, enum, result, variations = palette(spec["extra_colors"], spec["rules"])
+    palette_ui, final_ui, photo, gallery, home_ui = level_ui(world, names, ctrl, tpl, spec["accent"])
+    painter = obj("Painter", comps=[
+        comp("Painter", bColor=BASE, enumeration=enum, result=result, variations=variations,
+             OnShow=anim_record(palette_ui, "Show"), OnHide=anim_record(palette_ui, "Hide"),
+             offsetParticle=[0, 0, -0.2], onPaintSound=[0], onPaintParticle=[0]),
+        comp("TouchCovfefe", play=[sound("LevelSounds", "paint")], particle=[tpl["PaintSplash"]])])
+    reactions = obj("Reactions", comps=[
+        comp("Reactions", onShow=anim_record(final_ui, "Show"), onHide=anim_record(final_ui, "Hide"),
+             viewer=ref(gallery), camera=ref(photo), ball=tpl["Ball"], ballOffset=[0, -1, 0],
+             scaleBall={"limitMin": 0.5, "limitMax": 2, "min": 1, "max": 1.6})])
+
+    rt = spec["reaction"]
+    target = reaction_target(rt["name"], rt["pos"], rt.get("yaw", 0), rt["shapes"], rt["collider"], ctrl, tpl)
+    ground = shape("Ground", "Cylinder", spec["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
+                   extra=spec.get("ground_extra"))
+    shadows = []
+    if spec.get("shadows"):
+        for o, t in zip(objs + copies, things + [things[s] for s, _, _ in spec["copies"]]):
+            shadows.append(shape(f"{o['name']}Shadow", "Cylinder", spec["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
+                                 scale=[1.9, 0.005, 1.9],
+                                 extra=[comp("ShadowFollow", axisLocked=2, target=ref(o),
+                                             lockedPosition=[0, gy + 0.02, 0])]))
+    objects = [cam, light, touch, events, coordinator, end_target] + poses + [painter, reactions, ground] + \
+        spec["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
+    write_json(f"scenes/{world}.json", {"objects": objects})
+    return objects
+
+
+def c_(name):
+    return COLOR_HEX[name]
+
+
+def forest_spec():
+    def decor(ctrl, tpl, cam):
+        out = []
+        for i, (x, z, s) in enumerate([(-9, 9, 1.3), (-5, 11, 1.0), (0, 12, 1.5), (5, 11, 1.1), (9.5, 8.5, 1.4),
+                                       (-11, 3, 1.1), (11, 2.5, 1.0), (-7.5, -2, 0.8), (8, -3, 0.9)]):
+            out.append(obj(f"Pine{i}", [x, 0, z], scale=s,
+                           comps=[comp("Animator", controller=ctrl["sway"]), comp("RandomTimeAnimation")],
+                           children=[shape("Trunk", "Cylinder", lit("#7f5539"), [0, 0.5, 0], scale=[0.35, 0.5, 0.35]),
+                                     shape("Low", "Cone", lit("#2d6a4f"), [0, 1.6, 0], scale=[2.0, 1.6, 2.0]),
+                                     shape("High", "Cone", lit("#40916c"), [0, 2.6, 0], scale=[1.4, 1.3, 1.4])]))
+        for i, (x, z, col) in enumerate([(-2, -3, "#ff5d8f"), (2.5, -3.5, "#ffd60a"), (-5, 0, "#c77dff"),
+                                         (5.5, 4, "#ff5d8f"), (-1, 6, "#ffd60a"), (1.5, 0.5, "#ffffff")]):
+            out.append(obj(f"Flower{i}", [x, 0, z], children=[
+                shape("Stem", "Cylinder", lit("#52b788"), [0, 0.2, 0], scale=[0.05, 0.2, 0.05]),
+                shape("Bloom", "Sphere", lit(col), [0, 0.45, 0], scale=0.25),
+                shape("Heart", "Sphere", lit("#ffb703"), [0, 0.45, -0.1], scale=0.1)]))
+        for i, (x, z) in enumerate([(-6.5, 1), (6.2, 6.5)]):
+            out.append(shape(f"Rock{i}", "Sphere", lit("#adb5bd"), [x, 0.2, z], scale=[1.2, 0.6, 1.0]))
+        return out
+
+    tree = Thing("Tree", [-3.4, 1.6, 1.2], 0, [
+        Part("Trunk", "Cylinder", [0, -0.8, 0], scale=[0.45, 0.8, 0.45]),
+        Part("Crown", "Sphere", [0, 0.55, 0], scale=[2.0, 1.7, 2.0]),
+        Part("Top", "Sphere", [0, 1.55, 0], scale=[1.1, 1.0, 1.1])],
+        [("Apple1", "Sphere", [-0.55, 0.35, -0.85], None, 0.22, "#e63946"),
+         ("Apple2", "Sphere", [0.6, 0.75, -0.8], None, 0.22, "#e63946")])
+    mushroom = Thing("Mushroom", [0, 0.9, 3.2], 0, [
+        Part("Stem", "Cylinder", [0, -0.45, 0], scale=[0.55, 0.45, 0.55]),
+        Part("Cap", "Sphere", [0, 0.2, 0], scale=[1.7, 0.85, 1.7]),
+        Part("Dot", "Sphere", [0, 0.58, 0], scale=[0.5, 0.22, 0.5])],
+        eyes([0, -0.35, -0.26], 0.13, 0.1, axis="x"))
+    fox = Thing("Fox", [3.3, 0.6, 1.0], -40, [
+        Part("Body", "Capsule", [0.1, 0, 0], [0, 0, 90], [0.7, 0.6, 0.7]),
+        Part("Head", "Sphere", [-0.75, 0.4, 0], scale=0.75),
+        Part("EarLeft", "Cone", [-0.85, 0.88, -0.18], scale=[0.24, 0.38, 0.2]),
+        Part("EarRight", "Cone", [-0.85, 0.88, 0.18], scale=[0.24, 0.38, 0.2]),
+        Part("Tail", "Capsule", [0.85, 0.25, 0], [0, 0, -55], [0.32, 0.42, 0.32])],
+        eyes([-1.05, 0.5, 0], 0.16, 0.1) + [("Nose", "Sphere", [-1.12, 0.35, 0], None, 0.09, "#1b1b1e"),
+                                            ("PawFront", "Sphere", [-0.45, -0.42, 0], None, [0.25, 0.18, 0.45], "#3d2b1f"),
+                                            ("PawBack", "Sphere", [0.5, -0.42, 0], None, [0.25, 0.18, 0.45], "#3d2b1f")])
+    return {
+        "sky": "#a8dadc", "ground_y": 0.0, "ground_material": lit("#74c69d"), "shadow": lit("#40916c", "Unlit"),
+        "shadows": True, "accent": "#2a9d8f", "things": [tree, mushroom, fox],
+        "copies": [(0, [-6.8, 1.6, 5.0], 0), (0, [6.8, 1.6, 6.0], 30)],
+        "extra_colors": ["Pink", "Brown"],
+        "rules": [("Pink", "Red", "White"), ("Brown", "Red", "Black"), ("Brown", "Orange", "Black")],
+        "reaction": {"name": "Bush", "pos": [-1.2, 0.45, -2.3], "collider": comp("SphereCollider", radius=0.8),
+                     "shapes": [("Leaf1", "Sphere", [0, 0, 0], None, 1.0, "#52b788"),
+                                ("Leaf2", "Sphere", [0.55, -0.1, 0.1], None, 0.75, "#40916c"),
+                                ("Leaf3", "Sphere", [-0.55, -0.1, 0.1], None, 0.7, "#2d6a4f"),
+                                ("Berry1", "Sphere", [0.1, 0.3, -0.45], None, 0.15, "#e63946"),
+                                ("Berry2", "Sphere", [-0.3, 0.05, -0.45], None, 0.15, "#e63946")]},
+        "decor": decor}
+
+
+def underwater_spec():
+    gy = -5.0
+
+    def decor(ctrl, tpl, cam):
+        out = []
+        for i, (x, z, h) in enumerate([(-7, 6, 1.6), (-6, 7.5, 1.1), (6.5, 7, 1.8), (7.5, 5, 1.2), (-9, 1, 1.4),
+                                       (9, 0, 1.0), (-2, 9, 1.5), (2.5, 9.5, 1.2)]):
+            out.append(shape(f"Seaweed{i}", "Capsule", lit("#2d6a4f" if i % 2 else "#40916c"), [x, gy + h, z],
+                             scale=[0.3, h, 0.3], extra=[comp("Animator", controller=ctrl["sway"]),
+                                                         comp("RandomTimeAnimation")]))
+        for i, (x, z, s, col) in enumerate([(-5, -1, 1.0, "#8d99ae"), (5.5, 3, 1.4, "#6c757d"), (-3, 7, 0.8, "#adb5bd")]):
+            out.append(shape(f"Rock{i}", "Sphere", lit(col), [x, gy + 0.2, z], scale=[1.4 * s, 0.8 * s, 1.1 * s]))
+        for i, (y, col, sp) in enumerate([(-2.0, "#ffb703", 0.6), (1.0, "#f72585", 0.45), (-0.5, "#4cc9f0", 0.5)]):
+            out.append(obj(f"SwimmingFish{i}", [-4 + 4 * i, y, 0],
+                           comps=[comp("TestFishMovement", speed=sp, rotateSpeed=2)], children=[
+                               shape("Body", "Sphere", lit(col), [0, 0, 0], scale=[0.7, 0.4, 0.25]),
+                               shape("Tail", "Cone", lit(col), [0.42, 0, 0], [0, 0, 90], [0.35, 0.3, 0.12])]))
+        out.append(obj("Bubbles", [1.5, gy + 0.2, 6], [-90, 0, 0], comps=[
+            comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.6, 1.2],
+                 startSize=[0.1, 0.3], startColor=hexrgba("#e0fbfc", 0.8), simulationSpace="World",
+                 rateOverTime=4, shapeType="Cone", angle=10, radius=0.4, playOnAwake=True),
+            comp("ParticleSystemRenderer", material="@materials/Sparkle")]))
+        out.append(obj("Bubbles2", [-6.5, gy + 0.2, 2], [-90, 0, 0], comps=[
+            comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.5, 1.0],
+                 startSize=[0.1, 0.25], startColor=hexrgba("#e0fbfc", 0.8), simulationSpace="World",
+                 rateOverTime=3, shapeType="Cone", angle=10, radius=0.3, playOnAwake=True),
+            comp("ParticleSystemRenderer", material="@materials/Sparkle")]))
+        return out
+
+    fish = Thing("Fish", [-3.4, gy + 1.7, -1.2], -20, [
+        Part("Body", "Sphere", [0, 0, 0], scale=[1.7, 1.1, 0.75]),
+        Part("Tail", "Cone", [1.05, 0, 0], [0, 0, 90], [0.9, 0.65, 0.3]),
+        Part("Fin", "Cone", [0.1, 0.6, 0], scale=[0.6, 0.5, 0.2]),
+        Part("Lips", "Sphere", [-0.85, -0.1, 0], scale=[0.25, 0.2, 0.3])],
+        eyes([-0.5, 0.18, 0], 0.33, 0.16))
+    turtle = Thing("Turtle", [0, gy + 0.7, 3.2], -10, [
+        Part("Shell", "Sphere", [0, 0.1, 0], scale=[1.9, 1.0, 1.5]),
+        Part("Head", "Sphere", [-1.15, 0.1, 0], scale=0.6),
+        Part("FrontFlippers", "Capsule", [-0.5, -0.25, 0], [90, 0, 0], [0.3, 1.0, 0.18]),
+        Part("BackFlippers", "Capsule", [0.55, -0.3, 0], [90, 0, 0], [0.25, 0.8, 0.16])],
+        eyes([-1.4, 0.2, 0], 0.17, 0.1))
+    coral = Thing("Coral", [3.4, gy + 1.0, -0.8], 0, [
+        Part("Stem", "Cylinder", [0, -0.3, 0], scale=[0.35, 0.7, 0.35]),
+        Part("BranchLeft", "Cylinder", [-0.45, 0.55, 0], [0, 0, 35], [0.24, 0.55, 0.24]),
+        Part("BranchRight", "Cylinder", [0.45, 0.7, 0], [0, 0, -35], [0.24, 0.6, 0.24]),
+        Part("Bulb", "Sphere", [0, 0.75, 0], scale=0.5)])
+    return {
+        "sky": "#1e6091", "ground_y": gy, "accent": "#0077b6",
+        "ground_material": lit("#f2d49b", "Unlit", "materials/textures/caustic_0.png", [6, 6]),
+        "ground_extra": [comp("WaterEffect", fps=6, frames=[f"@materials/textures/caustic_{i}.png" for i in range(4)])],
+        "things": [fish, turtle, coral], "copies": [(0, [-6.5, gy + 3.2, 5.0], 20), (0, [6.2, gy + 2.6, 4.5], 200)],
+        "extra_colors": ["SkyBlue", "Navy"],
+        "rules": [("SkyBlue", "Blue", "White"), ("Navy", "Blue", "Black")],
+        "reaction": {"name": "Clam", "pos": [-1.2, gy + 0.35, -2.6], "yaw": 20,
+                     "collider": comp("BoxCollider", size=[1.6, 0.9, 1.4]),
+                     "shapes": [("Lower", "Sphere", [0, -0.1, 0], None, [1.4, 0.35, 1.2], "#f4acb7"),
+                                ("Upper", "Sphere", [0, 0.15, 0.15], [-25, 0, 0], [1.4, 0.35, 1.2], "#ffcad4"),
+                                ("Pearl", "Sphere", [0, 0.1, -0.2], None, 0.35, "#ffffff")]},
+        "decor": decor}
+
+
+def candy_spec():
+    def decor(ctrl, tpl, cam):
+        out = [shape("CandyRiver", "Cube", lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
+                     [0, 0.03, 9], scale=[30, 0.08, 2.6],
+                     extra=[comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
+        for i, (x, z, h) in enumerate([(-8, 6, 1.6), (8.5, 5, 2.0), (-10, 0, 1.3), (10, -1, 1.5)]):
+            out.append(obj(f"CandyCane{i}", [x, 0, z], children=[
+                shape("Pole", "Cylinder", lit("#ffffff", "Lit", "materials/textures/cane.png", [1, 3]), [0, h, 0],
+                      scale=[0.3, h, 0.3]),
+                shape("Hook", "Torus", lit("#e63946"), [0.35, 2 * h, 0], [90, 0, 0], 0.8)]))
+        for i, (x, z, col) in enumerate([(-5.5, 0, "#f15bb5"), (5.8, 3.5, "#00bbf9"), (-2.5, 7, "#fee440"),
+                                         (3, 7.2, "#00f5d4"), (-7, 3.5, "#9b5de5")]):
+            out.append(shape(f"Gumdrop{i}", "Cone", lit(col), [x, 0.45, z], scale=[1.0, 0.9, 1.0]))
+        for i, (x, y, z) in enumerate([(-6, 6, 10), (6, 7, 11), (0, 8, 12)]):
+            out.append(shape(f"CottonCloud{i}", "Sphere", lit("#ffc8dd"), [x, y, z], scale=[3, 1.3, 1.3],
+                             extra=[comp("CameraFacingBillboard", m_Camera=ref(cam))]))
+        return out
+
+    cupcake = Thing("Cupcake", [-3.4, 0.75, 1.2], 0, [
+        Part("Cup", "Cylinder", [0, -0.38, 0], scale=[1.2, 0.38, 1.2]),
+        Part("Frosting", "Sphere", [0, 0.2, 0], scale=[1.45, 0.85, 1.45]),
+        Part("Swirl", "Sphere", [0, 0.68, 0], scale=[0.8, 0.55, 0.8]),
+        Part("Cherry", "Sphere", [0, 1.08, 0], scale=0.32)])
+    lollipop = Thing("Lollipop", [0, 2.1, 3.4], 0, [
+        Part("Stick", "Cylinder", [0, -1.05, 0], scale=[0.13, 1.05, 0.13]),
+        Part("Candy", "Cylinder", [0, 0.6, 0], [90, 0, 0], [1.7, 0.14, 1.7]),
+        Part("Ring", "Torus", [0, 0.6, -0.16], [90, 0, 0], 1.25)])
+    icecream = Thing("IceCream", [3.3, 1.05, 1.0], 0, [
+        Part("Cone", "Cone", [0, -0.4, 0], [180, 0, 0], [0.95, 1.3, 0.95]),
+        Part("Scoop", "Sphere", [0, 0.4, 0], scale=1.0),
+        Part("TopScoop", "Sphere", [0, 1.05, 0], scale=0.8)])
+    return {
+        "sky": "#e2cfea", "ground_y": 0.0, "ground_material": lit("#ffafcc"), "accent": "#f15bb5",
+        "things": [cupcake, lollipop, icecream],
+        "copies": [(0, [-6.5, 0.75, 5.0], 0), (1, [6.5, 2.1, 5.5], 0)],
+        "extra_colors": ["Pink", "Lilac"],
+        "rules": [("Pink", "Red", "White"), ("Lilac", "Purple", "White"), ("Crimson", "Red", "Black")],
+        "reaction": {"name": "Donut", "pos": [-1.2, 0.3, -2.4], "collider": comp("BoxCollider", size=[1.4, 0.5, 1.4]),
+                     "shapes": [("Ring", "Torus", [0, 0, 0], None, 1.6, "#d4a373"),
+                                ("Icing", "Torus", [0, 0.1, 0], None, [1.55, 0.8, 1.55], "#ff70a6")]},
+        "decor": decor}
+
+
+def farm_spec():
+    def decor(ctrl, tpl, cam):
+        out = []
+        for i in range(9):
+            x = -8 + 2 * i
+            out.append(obj(f"Fence{i}", [x, 0, 9], children=[
+                shape("Post", "Cube", lit("#bc6c25"), [0, 0.5, 0], scale=[0.2, 1.0, 0.2]),
+                shape("Rail", "Cube", lit("#dda15e"), [1.0, 0.65, 0], scale=[2.0, 0.15, 0.1])]))
+        for i, (x, y, z) in enumerate([(-6, 6.5, 12), (3, 7.5, 13), (9, 6, 11)]):
+            out.append(obj(f"Cloud{i}", [x, y, z], comps=[comp("CameraFacingBillboard", m_Camera=ref(cam))], children=[
+                shape("Puff1", "Sphere", lit("#ffffff"), [0, 0, 0], scale=[2.0, 1.3, 0.8]),
+                shape("Puff2", "Sphere", lit("#ffffff"), [1.1, -0.2, 0], scale=[1.5, 1.0, 0.7]),
+                shape("Puff3", "Sphere", lit("#ffffff"), [-1.1, -0.25, 0], scale=[1.4, 0.9, 0.7])]))
+        out.append(shape("Sun", "Sphere", lit("#ffd60a", "Unlit"), [-9, 9, 16], scale=2.5))
+        out.append(obj("Sign", [6.5, 0, -1.5], [0, -20, 0], children=[
+            shape("Post", "Cylinder", lit("#bc6c25"), [0, 0.6, 0], scale=[0.12, 0.6, 0.12]),
+            shape("Board", "Quad", lit("#ffffff", "Unlit", "materials/textures/sign_sheet.png"), [0, 1.6, -0.08],
+                  scale=[1.1, 1.1, 1], extra=[comp("AnimateUV", Columns=2, Rows=2, FramesPerSecond=1.5, RunOnce=False)])]))
+        for i, (x, z) in enumerate([(-7, 2), (7.5, 4), (-3, 7)]):
+            out.append(shape(f"Bale{i}", "Cylinder", lit("#e9c46a"), [x, 0.45, z], [0, 0, 90], [0.9, 0.6, 0.9]))
+        return out
+
+    barn = Thing("Barn", [-3.6, 1.0, 1.6], 20, [
+        Part("Walls", "Cube", [0, 0, 0], scale=[2.0, 2.0, 1.6]),
+        Part("Roof", "Cube", [0, 1.0, 0], [0, 0, 45], [1.45, 1.45, 1.7]),
+        Part("Door", "Cube", [0, -0.45, -0.82], scale=[0.75, 1.1, 0.06])],
+        [("Window", "Cube", [0, 0.55, -0.82], None, [0.45, 0.35, 0.05], "#fff3b0"),
+         ("DoorBarH", "Cube", [0, -0.45, -0.86], [0, 0, 50], [0.06, 1.2, 0.03], "#ffffff")])
+    cow = Thing("Cow", [0, 1.0, 3.4], 0, [
+        Part("Body", "Cube", [0, 0, 0], scale=[1.7, 0.85, 0.85]),
+        Part("Head", "Cube", [-1.05, 0.35, 0], scale=[0.6, 0.6, 0.55]),
+        Part("FrontLegs", "Cube", [-0.6, -0.7, 0], scale=[0.22, 0.6, 0.7]),
+        Part("BackLegs", "Cube", [0.6, -0.7, 0], scale=[0.22, 0.6, 0.7]),
+        Part("Spot", "Sphere", [0.25, 0.2, -0.4], scale=[0.6, 0.45, 0.12])],
+        eyes([-1.36, 0.45, 0], 0.15, 0.1) + [("Snout", "Cube", [-1.38, 0.2, 0], None, [0.1, 0.25, 0.45], "#ffb5a7"),
+                                             ("HornL", "Cone", [-1.05, 0.75, -0.2], None, [0.1, 0.25, 0.1], "#fff3b0"),
+                                             ("HornR", "Cone", [-1.05, 0.75, 0.2], None, [0.1, 0.25, 0.1], "#fff3b0")])
+    tractor = Thing("Tractor", [3.4, 0.75, 1.0], -30, [
+        Part("Hood", "Cube", [-0.3, 0, 0], scale=[1.6, 0.6, 0.9]),
+        Part("Cabin", "Cube", [0.5, 0.7, 0], scale=[0.8, 0.85, 0.85]),
+        Part("BigWheel", "Cylinder", [0.55, -0.15, 0], [90, 0, 0], [1.15, 0.58, 1.15]),
+        Part("SmallWheel", "Cylinder", [-0.75, -0.4, 0], [90, 0, 0], [0.7, 0.52, 0.7])],
+        [("Pipe", "Cylinder", [-0.6, 0.55, 0], None, [0.1, 0.3, 0.1], "#343a40"),
+         ("Pane", "Cube", [0.08, 0.8, 0], None, [0.04, 0.5, 0.7], "#bde0fe")])
+    return {
+        "sky": "#8ecae6", "ground_y": 0.0, "ground_material": lit("#95d5b2"), "accent": "#e76f51",
+        "things": [barn, cow, tractor],
+        "copies": [(1, [-6.8, 1.0, 5.5], 30), (1, [6.8, 1.0, 6.0], -150)],
+        "extra_colors": ["Brown", "Cream"],
+        "rules": [("Cream", "Yellow", "White"), ("Brown", "Orange", "Black"), ("Brown", "Red", "Green")],
+        "reaction": {"name": "Haystack", "pos": [-1.2, 0.5, -2.4], "collider": comp("BoxCollider", size=[1.2, 1.0, 1.2]),
+                     "shapes": [("Hay", "Cylinder", [0, 0, 0], None, [1.1, 0.5, 1.1], "#e9c46a"),
+                                ("Top", "Sphere", [0, 0.45, 0], None, [1.1, 0.5, 1.1], "#f4d35e")]},
+        "decor": decor}
+
+
+def main():
+    make_base_materials()
+    make_textures()
+    ctrl = make_animations()
+    tpl = make_templates()
+    make_boot(ctrl)
+    make_menu(ctrl, tpl)
+    for world, spec in (("Forest", forest_spec()), ("Underwater", underwater_spec()), ("Candy", candy_spec()),
+                        ("Farm", farm_spec())):
+        level(world, spec, ctrl, tpl)
+    print(f"wrote {len(written)} files under assets/")
+
+
+if __name__ == "__main__":
+    main()
