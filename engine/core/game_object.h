@@ -110,6 +110,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     Scene* rootOf_ = nullptr;  // the scene listing this object as a root
+    uint32_t rootEpoch_ = 0;   // which of that scene's entries for this object is current
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

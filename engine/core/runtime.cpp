@@ -104,11 +104,11 @@ void Runtime::Shutdown() {
     scenes_->DestroyAll();
     StoredSettings::Save();  // durable at quit
     // Templates and anything left outside the scenes.
-    std::vector<GameObject*> rest;
+    std::vector<Ref<GameObject>> rest;
     for (GameObject* go : creationOrder_)
-        if (go && !go->IsDestroyed() && !go->parentObject()) rest.push_back(go);
-    for (GameObject* go : rest)
-        if (!go->IsDestroyed()) Object::DestroyImmediate(go);
+        if (go && !go->IsDestroyed() && !go->parentObject()) rest.emplace_back(go);
+    for (const Ref<GameObject>& root : rest)
+        if (GameObject* go = root.Get()) Object::DestroyImmediate(go);
     tasks_->StopAll();
     for (auto& h : Hooks())
         if (h.onStop) h.onStop();

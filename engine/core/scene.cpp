@@ -42,7 +42,8 @@ std::optional<std::string> SceneText(const std::string& name) {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (const auto& r : roots_)
-        if (GameObject* go = r.Get(); go && go->rootOf_ == this) out.push_back(go);
+        if (GameObject* go = r.object.Get(); go && go->rootOf_ == this && go->rootEpoch_ == r.epoch)
+            out.push_back(go);
     return out;
 }
 
@@ -161,7 +162,8 @@ Scene* SceneManager::SceneForNewObject() {
 void SceneManager::AddRoot(Scene* scene, GameObject* object) {
     if (!scene || object->rootOf_ == scene) return;
     object->rootOf_ = scene;
-    scene->roots_.push_back(Ref<GameObject>(object));
+    ++object->rootEpoch_;
+    scene->roots_.push_back({Ref<GameObject>(object), object->rootEpoch_});
 }
 
 // Removal is lazy so that unloading or reparenting many roots stays linear.
@@ -170,18 +172,20 @@ void SceneManager::RemoveRoot(GameObject* object) {
     if (!s) return;
     object->rootOf_ = nullptr;
     if (++s->staleRoots_ > s->roots_.size() / 2 + 8) {
-        std::erase_if(s->roots_, [s](const Ref<GameObject>& r) {
-            GameObject* go = r.Get();
-            return !go || go->rootOf_ != s;
+        std::erase_if(s->roots_, [s](const Scene::RootEntry& r) {
+            GameObject* go = r.object.Get();
+            return !go || go->rootOf_ != s || go->rootEpoch_ != r.epoch;
         });
         s->staleRoots_ = 0;
     }
 }
 
 void SceneManager::Unload(Scene* scene) {
-    std::vector<GameObject*> roots = scene->GetRootGameObjects();
-    for (GameObject* root : roots)
-        if (!root->IsDestroyed()) Object::DestroyImmediate(root);
+    // Handles: destroying one root may destroy another (an OnDestroy hook), and its memory goes with it.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : scene->GetRootGameObjects()) roots.emplace_back(root);
+    for (const Ref<GameObject>& root : roots)
+        if (GameObject* go = root.Get()) Object::DestroyImmediate(go);
     scene->loaded_ = false;
     scene->roots_.clear();
     if (active_ == scene) active_ = nullptr;
@@ -265,8 +269,10 @@ void SceneManager::DestroyAll() {
     std::vector<Scene*> loaded;
     for (auto& s : scenes_) loaded.push_back(s.get());
     for (Scene* s : loaded) Unload(s);
-    for (GameObject* root : persistent_->GetRootGameObjects())
-        if (!root->IsDestroyed()) Object::DestroyImmediate(root);
+    std::vector<Ref<GameObject>> kept;
+    for (GameObject* root : persistent_->GetRootGameObjects()) kept.emplace_back(root);
+    for (const Ref<GameObject>& root : kept)
+        if (GameObject* go = root.Get()) Object::DestroyImmediate(go);
     persistent_->roots_.clear();
     requests_.clear();
 }

@@ -48,7 +48,13 @@ private:
     int handle_ = 0;
     bool loaded_ = false;
     bool persistent_ = false;
-    std::vector<Ref<GameObject>> roots_;  // may hold stale entries; see GameObject::rootOf_
+    // May hold stale entries: an entry counts only while its object is still a root of this scene under
+    // the same epoch (an object removed and added again gets a new entry and a new epoch).
+    struct RootEntry {
+        Ref<GameObject> object;
+        uint32_t epoch;
+    };
+    std::vector<RootEntry> roots_;
     size_t staleRoots_ = 0;
 };
 
