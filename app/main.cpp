@@ -1,44 +1,89 @@
-// worbel-colors: the game's entry point. Until the game's scenes exist it shows the engine demo: in a window
-// where a display exists, otherwise rendered headless to a PNG.
+// worbel-colors: the game. In a window by default; --headless --autoplay plays it offscreen (see --help).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "app/app_options.h"
+#include "app/autoplay.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/render/display.h"
-#include "engine/render/render_scene.h"
+#include "engine/render/screen.h"
+#include "game/photos/galerie.h"
+
+namespace App = StudioWorbel::WorbelColors::App;
 
 namespace {
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+
+constexpr int kFramesPerSecond =
+    30;  // what the menu asks for; set from the start so the loader runs at it too
+
+// Escape is the back key: the levels' home button takes it; on the menu it leaves the game.
+class BackKeyOnMenu : public Engine::EngineSystem {
+public:
+    void OnFrameEnd() override {
+        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+        if (Engine::Input::GetKeyDown("escape") && scene && scene->name() == "Menu")
+            Engine::Application::Quit();
+    }
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
+    return 1;
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = !HasDisplay();
-    std::string out = "out";
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+    App::AppOptions options;
+    std::string error;
+    if (!App::ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "worbel-colors: %s\n\n%s", error.c_str(), App::AppUsage().c_str());
+        return 2;
     }
-    if (headless) {
-        std::filesystem::create_directories(out);
-        std::string path = out + "/engine-demo.png", error;
-        if (!Engine::RenderSceneToPNG("EngineDemo", 10, 1280, 720, path, &error)) {
-            std::fprintf(stderr, "worbel-colors: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("worbel-colors: no display; rendered the engine demo to %s\n", path.c_str());
+    if (options.help) {
+        std::fputs(App::AppUsage().c_str(), stdout);
         return 0;
     }
-    Engine::Runtime runtime(Engine::RuntimeOptions{.headless = false});
-    if (!Engine::Display::Open(1280, 720, false)) return 1;
-    Engine::SceneManager::LoadScene("EngineDemo");
-    runtime.RunRealtime();
+    if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.verbose) Engine::Log::SetQuiet(true);
+    Engine::Application::SetTargetFrameRate(kFramesPerSecond);
+
+    Engine::Runtime runtime(Engine::RuntimeOptions{.headless = options.headless,
+                                                   .screenWidth = options.width,
+                                                   .screenHeight = options.height,
+                                                   .seed = options.seed});
+    if (!Engine::Display::Open(options.width, options.height, options.headless))
+        return Fail("no GL context could be opened, not even offscreen");
+    Engine::Screen::SetSize(options.width, options.height);
+    Engine::Display::SetTitle("Worbel Colors");
+    const bool windowed = !Engine::Display::isHeadless();
+
+    if (options.autoplay.empty()) {
+        if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
+        runtime.AddSystem(std::make_unique<BackKeyOnMenu>());
+        if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
+        Engine::SceneManager::LoadScene("Boot");
+        runtime.RunRealtime();
+        return 0;
+    }
+
+    App::AutoplayOptions play;
+    play.worlds = options.autoplay;
+    play.outDir = options.outDir;
+    play.realtime = windowed;
+    play.echoWarnings = !options.verbose;
+    App::Autoplay autoplay(runtime, play);
+    const App::AutoplayResult result = autoplay.Run();
+    if (!result.ok) return Fail("autoplay failed: " + result.error);
+    std::printf(
+        "worbel-colors: played %zu world(s) in %d frames (%.1f s of game time, %.1f s wall, %.1f fps)\n",
+        result.worlds.size(), result.frames, result.gameSeconds, result.wallSeconds,
+        result.wallSeconds > 0.0 ? result.frames / result.wallSeconds : 0.0);
+    std::printf("worbel-colors: photos in %s\n", StudioWorbel::WorbelColors::Galerie::AlbumPath().c_str());
+    if (!options.outDir.empty()) std::printf("worbel-colors: screenshots in %s\n", options.outDir.c_str());
     return 0;
 }

@@ -1,0 +1,38 @@
+// The command line of worbel-colors.
+//
+//     worbel-colors                              the game in a window (mouse and touch; escape goes back)
+//     worbel-colors --headless --autoplay all    every world played by the autoplay child, offscreen
+//     worbel-colors --autoplay Farm --out shots  one world, in a window, a screenshot per milestone
+//
+// ParseAppOptions never exits: it fills `error` and returns false for an unknown option, a missing or
+// malformed value, or a world that does not exist. World names are matched without regard to case and
+// come back in their proper spelling; "all" expands to every world in menu order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace StudioWorbel::WorbelColors::App {
+
+// The four worlds, in the order of the menu's pages.
+const std::vector<std::string>& WorldNames();
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    bool verbose = false;               // the game's own log lines on stderr, not only warnings and errors
+    std::vector<std::string> autoplay;  // worlds to play; empty: a person plays
+    std::string outDir;                 // screenshots at each milestone; empty: none
+    int width = 1280;
+    int height = 720;
+    uint64_t seed = 12345;
+    std::string dataDir;  // persistent data (settings, album); empty: the platform default
+};
+
+bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);
+
+// The text printed by --help.
+std::string AppUsage();
+
+}  // namespace StudioWorbel::WorbelColors::App
