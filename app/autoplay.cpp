@@ -156,7 +156,6 @@ AutoplayResult Autoplay::Run() {
     AutoplayResult result;
     const double start = WallNow();
     try {
-        phases_ = std::make_unique<PhaseWatch>();
         Boot();
         for (const std::string& world : options_.worlds) {
             worlds_.push_back(WorldResult{.world = world});
@@ -199,6 +198,9 @@ void Autoplay::Boot() {
               "the start-up loader to open the menu");
     WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
               "the menu to take taps (curtain open)");
+    // Only now: the game mode finds the menu's curtain when it is first created, and watching phases
+    // earlier would create it in the start-up scene, where there is no curtain to find.
+    phases_ = std::make_unique<PhaseWatch>();
     Reach("", "menu",
           "pop-up book, world " + std::to_string(Menu()->current + 1) + " of " +
               std::to_string(Menu()->levelsOrder.size()));

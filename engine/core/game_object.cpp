@@ -58,19 +58,33 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !isTemplate_ && !destroying_;
     if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
     if (now) {
-        ActivateComponents();
-        if (!activeInHierarchy_) return;  // a hook deactivated it again
-        std::vector<Transform*> children = transform_->children();
-        for (Transform* c : children)
-            if (!c->IsDestroyed() && activeInHierarchy_) c->gameObject()->RefreshActive(true);
-    } else {
-        DeactivateComponents();
-        std::vector<Transform*> children = transform_->children();
-        for (Transform* c : children)
-            if (!c->IsDestroyed()) c->gameObject()->RefreshActive(false);
+        std::vector<Ref<GameObject>> became;
+        MarkActive(true, became);
+        RunActivation(became);
+        return;
     }
+    activeInHierarchy_ = false;
+    DeactivateComponents();
+    std::vector<Transform*> children = transform_->children();
+    for (Transform* c : children)
+        if (!c->IsDestroyed()) c->gameObject()->RefreshActive(false);
+}
+
+// Flags first, hooks after: every object of a tree (or of a loaded scene) is active before the first
+// creation hook runs, so a hook that searches the scene finds objects whose own hooks are still to come.
+void GameObject::MarkActive(bool parentActive, std::vector<Ref<GameObject>>& became) {
+    bool now = parentActive && activeSelf_ && !isTemplate_ && !destroying_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) became.emplace_back(this);
+    for (Transform* c : transform_->children())
+        if (!c->IsDestroyed()) c->gameObject()->MarkActive(now, became);
+}
+
+void GameObject::RunActivation(const std::vector<Ref<GameObject>>& became) {
+    for (const Ref<GameObject>& ref : became)
+        if (GameObject* go = ref.Get(); go && go->activeInHierarchy_) go->ActivateComponents();
 }
 
 void GameObject::ActivateComponents() {

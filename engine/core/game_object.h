@@ -103,6 +103,8 @@ private:
     static bool IsDestroying(const Component* c);
     void ExecuteDestroy() override;
     void RefreshActive(bool parentActive);  // recompute activeInHierarchy for the subtree, running hooks
+    void MarkActive(bool parentActive, std::vector<Ref<GameObject>>& became);
+    static void RunActivation(const std::vector<Ref<GameObject>>& became);
     void ActivateComponents();
     void DeactivateComponents();
 

@@ -161,8 +161,10 @@ void SceneBuilder::Attach(Scene* scene, const std::vector<GameObject*>& roots) {
         for (GameObject* go : root->Subtree(true)) go->scene_ = scene;
         rt.scenes().AddRoot(scene, root);
     }
+    std::vector<Ref<GameObject>> became;
     for (GameObject* root : roots)
-        if (!root->IsDestroyed()) root->RefreshActive(true);
+        if (!root->IsDestroyed()) root->MarkActive(true, became);
+    GameObject::RunActivation(became);
 }
 
 void SceneBuilder::Discard(const std::vector<GameObject*>& roots) {
