@@ -828,6 +828,9 @@ def level_ui(world, names, ctrl, tpl, accent):
              GO_galerie=ref(gallery)),
         comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
     clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
+    # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
+    # viewer does not enable it: the Gallery button refreshes the shown photo itself.
+    clicks(gallery_btn).append(call(final_ui, "Galerie", "UpdateTexture", int=-1))
     clicks(prev)[:] = [call(final_ui, "Galerie", "Prev")]
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     clicks(delete)[:] = [call(final_ui, "Galerie", "RemoveImage")]
