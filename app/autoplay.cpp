@@ -259,8 +259,11 @@ void Autoplay::OpenWorld(const std::string& world) {
                 SceneTapPoint(om->rs(), [om](const Engine::Collider* c) { return Contains(om->c(), c); });
             if (!p) continue;
             Tap(p->x, p->y);
-            WaitUntil([om] { return om->running(); }, 2.0f,
-                      "the menu decoration " + go->name() + " to flood");
+            // A decoration that does not flood is reported and the next one tried: the menu stays usable.
+            if (!Within([om] { return om->running(); }, 2.0f)) {
+                std::printf("autoplay: the menu decoration %s did not flood when tapped\n", go->name().c_str());
+                continue;
+            }
             decoration = go->name();
             break;
         }
@@ -580,6 +583,15 @@ void Autoplay::WaitStill(GameObject* object, float seconds, const std::string& w
 
 void Autoplay::WaitFrames(int frames) {
     for (int i = 0; i < frames; ++i) Frame();
+}
+
+bool Autoplay::Within(const std::function<bool()>& done, float seconds) {
+    const double until = gameSeconds_ + seconds;
+    while (!done()) {
+        if (gameSeconds_ >= until) return false;
+        Frame();
+    }
+    return true;
 }
 
 void Autoplay::WaitUntil(const std::function<bool()>& done, float seconds, const std::string& what) {

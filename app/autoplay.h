@@ -106,6 +106,8 @@ private:
     // Until the object's world transform has not changed for a few frames (an animation has settled).
     void WaitStill(Engine::GameObject* object, float seconds, const std::string& what);
     void WaitUntil(const std::function<bool()>& done, float seconds, const std::string& what);
+    // Steps frames until `done` or the game-time budget runs out; false when it ran out.
+    bool Within(const std::function<bool()>& done, float seconds);
     void Tap(float x, float y);
     void TapControl(const std::string& controlName, const std::function<Engine::GameObject*()>& find,
                     float seconds = 8.0f);

@@ -1,6 +1,11 @@
 #include "app/scene_probe.h"
 
+#include <cmath>
+
+#include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
@@ -35,7 +40,40 @@ std::vector<Vec3> Candidates(const Engine::Bounds& b) {
     return out;
 }
 
-std::optional<Vec2> Aim(const std::vector<Engine::Bounds>& boxes, const ColliderFilter& accept) {
+// Whether the ray meets the triangles of one of these renderers' meshes: a part re-casts a tap against its
+// exact mesh, so a point inside the simple collider but off the mesh (the hole of a ring) paints nothing.
+bool HitsMesh(const Engine::Ray& ray, const std::vector<Engine::Ref<Engine::Renderer>>& renderers) {
+    for (const auto& r : renderers) {
+        const Engine::Renderer* renderer = r.Get();
+        if (!renderer) continue;
+        const auto* filter = renderer->gameObject()->GetComponent<Engine::MeshFilter>();
+        const Engine::Mesh* mesh = filter ? filter->sharedMesh.Get() : nullptr;
+        if (!mesh) continue;
+        const Engine::Mat4 world = renderer->transform()->localToWorldMatrix();
+        const auto& v = mesh->vertices();
+        const auto& t = mesh->triangles();
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            if (t[i] >= v.size() || t[i + 1] >= v.size() || t[i + 2] >= v.size()) continue;
+            const Vec3 a = world.MultiplyPoint3x4(v[t[i]]), b = world.MultiplyPoint3x4(v[t[i + 1]]),
+                       c = world.MultiplyPoint3x4(v[t[i + 2]]);
+            // Moller-Trumbore, both faces.
+            const Vec3 e1 = b - a, e2 = c - a, p = Vec3::Cross(ray.direction, e2);
+            const float det = Vec3::Dot(e1, p);
+            if (std::fabs(det) < 1e-9f) continue;
+            const Vec3 s = ray.origin - a;
+            const float u = Vec3::Dot(s, p) / det;
+            if (u < 0.0f || u > 1.0f) continue;
+            const Vec3 q = Vec3::Cross(s, e1);
+            const float w = Vec3::Dot(ray.direction, q) / det;
+            if (w < 0.0f || u + w > 1.0f) continue;
+            if (Vec3::Dot(e2, q) / det > 0.0f) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Vec2> Aim(const std::vector<Engine::Bounds>& boxes, const ColliderFilter& accept,
+                        const std::vector<Engine::Ref<Engine::Renderer>>* meshes = nullptr) {
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return std::nullopt;
     for (const Engine::Bounds& box : boxes)
@@ -44,7 +82,9 @@ std::optional<Vec2> Aim(const std::vector<Engine::Bounds>& boxes, const Collider
             const Vec2 p{s.x, s.y};
             if (s.z <= camera->nearClipPlane || !OnScreen(p) || OverUi(p)) continue;
             const Engine::Collider* hit = FirstHit(p);
-            if (hit && accept(hit)) return p;
+            if (!hit || !accept(hit)) continue;
+            if (meshes && !HitsMesh(camera->ScreenPointToRay({p.x, p.y, 0.0f}), *meshes)) continue;
+            return p;
         }
     return std::nullopt;
 }
@@ -70,7 +110,7 @@ std::optional<Vec2> SceneTapPoint(const std::vector<Engine::Ref<Engine::Renderer
     std::vector<Engine::Bounds> boxes;
     for (const auto& r : renderers)
         if (r.Get() && r->gameObject()->activeInHierarchy()) boxes.push_back(r->bounds());
-    return Aim(boxes, accept);
+    return Aim(boxes, accept, &renderers);
 }
 
 std::optional<Vec2> SceneTapPointOnColliders(const std::vector<Engine::Collider*>& colliders,
