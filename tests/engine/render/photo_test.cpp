@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 
 #include <unistd.h>
@@ -78,19 +77,16 @@ TEST_F(PhotoTest, FailedWriteReportsAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
 }
 
-TEST_F(PhotoTest, CaptureBlocksTheCallerBrieflyAndEncodesElsewhere) {
+// How long the caller is blocked is measured in bench/render_bench.cpp, not here.
+TEST_F(PhotoTest, CaptureScreenshotWritesTheWholeFrame) {
     Screen::SetSize(1280, 720);
     MakeCamera();
     MakeQuad("Lit");
-    const auto t0 = std::chrono::steady_clock::now();
     auto job = ScreenCapture::CaptureScreenshot((dir / "big.png").string());
-    const auto blocked = std::chrono::steady_clock::now() - t0;
     job->Wait();
     ASSERT_TRUE(job->succeeded()) << job->error();
     EXPECT_EQ(Load(dir / "big.png").width, 1280);
-    // Generous bound for loaded machines; the benchmark reports the real figure.
-    const double ms = std::chrono::duration<double, std::milli>(blocked).count();
-    EXPECT_LT(ms, 250.0);
+    EXPECT_EQ(Load(dir / "big.png").height, 720);
 }
 
 TEST_F(PhotoTest, EngineDemoSceneRendersToPng) {
