@@ -17,6 +17,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/window/gl_context.h"
+#include "engine/window/gl_device.h"
 
 namespace Engine {
 
@@ -53,7 +54,7 @@ struct Vertex {
 struct Gpu {
     uint64_t generation = 0;
     bool failed = false;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
     GLint viewProj = -1, tex = -1, tint = -1;
     size_t quadCapacity = 0;
 } g_gpu;
@@ -83,7 +84,6 @@ void Release() {
     if (g_gpu.vao) glDeleteVertexArrays(1, &g_gpu.vao);
     if (g_gpu.vbo) glDeleteBuffers(1, &g_gpu.vbo);
     if (g_gpu.ibo) glDeleteBuffers(1, &g_gpu.ibo);
-    if (g_gpu.white) glDeleteTextures(1, &g_gpu.white);
     g_gpu = Gpu{};
 }
 
@@ -139,13 +139,6 @@ bool EnsureGpu() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
-
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &g_gpu.white);
-    glBindTexture(GL_TEXTURE_2D, g_gpu.white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -198,7 +191,7 @@ void DrawSystem(const RenderContext& ctx, ParticleSystem& ps, ParticleSystemRend
     }
 
     Rgba tint = Rgba::White;
-    GLuint texture = g_gpu.white;
+    GLuint texture = GpuDevice::WhiteTexture();
     if (Material* m = renderer.material.Get()) {
         if (m->HasProperty("_Color")) tint = m->color();
         if (Texture* t = m->mainTexture())

@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/window/gl_context.h"
+#include "engine/window/gl_device.h"
 
 namespace Engine {
 namespace {
@@ -42,7 +43,7 @@ struct Vertex {
 };
 
 struct GlState {
-    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLuint program = 0, vao = 0, vbo = 0;
     GLint screenLoc = -1, texLoc = -1, maskLoc = -1;
     bool failed = false;
     uint64_t generation = 0;
@@ -116,12 +117,6 @@ bool Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &g.white);
-    glBindTexture(GL_TEXTURE_2D, g.white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -152,7 +147,7 @@ void DrawUIQuads(const std::vector<UIQuad>& quads, int width, int height) {
     size_t i = 0;
     while (i < quads.size()) {
         const UIQuad& first = quads[i];
-        GLuint tex = first.texture ? first.texture->NativeHandle() : g.white;
+        GLuint tex = first.texture ? first.texture->NativeHandle() : GpuDevice::WhiteTexture();
         if (first.texture && tex == 0) {  // not on the GPU (no pixels yet): skip
             ++i;
             continue;
@@ -201,7 +196,6 @@ void ReleaseUIRenderer() {
         glDeleteProgram(g.program);
         glDeleteBuffers(1, &g.vbo);
         glDeleteVertexArrays(1, &g.vao);
-        glDeleteTextures(1, &g.white);
     }
     g = GlState{};
 }
