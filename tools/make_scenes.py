@@ -850,19 +850,19 @@ def ButtonRepeatable(name, rt, color, text):
     return b
 
 
-def level(world, spec, ctrl, tpl):
+def level(world, desc, ctrl, tpl):
     global IDS
     IDS = Ids()
-    gy = spec["ground_y"]
+    gy = desc["ground_y"]
     centre = [0, gy + 1.2, 1.5]
     start_pos = [0, gy + 9, -15]
-    cam, light, touch, events = common_systems(start_pos, centre, spec["sky"], camera_comps=[
+    cam, light, touch, events = common_systems(start_pos, centre, desc["sky"], camera_comps=[
         comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
 
-    things = spec["things"]
+    things = desc["things"]
     objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
     copies = []
-    for k, (src, pos, yaw) in enumerate(spec["copies"]):
+    for k, (src, pos, yaw) in enumerate(desc["copies"]):
         t = things[src]
         copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)),
                                  Thing(t.kind, pos, yaw, t.parts, t.details), -1, ctrl, tpl, spawner=objs[src]))
@@ -900,8 +900,8 @@ def level(world, spec, ctrl, tpl):
     coordinator = obj("Coordinator", comps=[comp("Coordinator", targetEnd=ref(end_target),
                                                  OnStaticEnd=[anim_record(o, "Finish") for o in objs])])
 
-    names, enum, result, variations = palette(spec["extra_colors"], spec["rules"])
-    palette_ui, final_ui, photo, gallery, home_ui = level_ui(world, names, ctrl, tpl, spec["accent"])
+    names, enum, result, variations = palette(desc["extra_colors"], desc["rules"])
+    palette_ui, final_ui, photo, gallery, home_ui = level_ui(world, names, ctrl, tpl, desc["accent"])
     painter = obj("Painter", comps=[
         comp("Painter", bColor=BASE, enumeration=enum, result=result, variations=variations,
              OnShow=anim_record(palette_ui, "Show"), OnHide=anim_record(palette_ui, "Hide"),
@@ -912,19 +912,19 @@ def level(world, spec, ctrl, tpl):
              viewer=ref(gallery), camera=ref(photo), ball=tpl["Ball"], ballOffset=[0, -1, 0],
              scaleBall={"limitMin": 0.5, "limitMax": 2, "min": 1, "max": 1.6})])
 
-    rt = spec["reaction"]
+    rt = desc["reaction"]
     target = reaction_target(rt["name"], rt["pos"], rt.get("yaw", 0), rt["shapes"], rt["collider"], ctrl, tpl)
-    ground = shape("Ground", "Cylinder", spec["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
-                   extra=spec.get("ground_extra"))
+    ground = shape("Ground", "Cylinder", desc["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
+                   extra=desc.get("ground_extra"))
     shadows = []
-    if spec.get("shadows"):
-        for o, t in zip(objs + copies, things + [things[s] for s, _, _ in spec["copies"]]):
-            shadows.append(shape(f"{o['name']}Shadow", "Cylinder", spec["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
+    if desc.get("shadows"):
+        for o, t in zip(objs + copies, things + [things[s] for s, _, _ in desc["copies"]]):
+            shadows.append(shape(f"{o['name']}Shadow", "Cylinder", desc["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
                                  scale=[1.9, 0.005, 1.9],
                                  extra=[comp("ShadowFollow", axisLocked=2, target=ref(o),
                                              lockedPosition=[0, gy + 0.02, 0])]))
     objects = [cam, light, touch, events, coordinator, end_target] + poses + [painter, reactions, ground] + \
-        spec["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
+        desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
@@ -933,7 +933,7 @@ def c_(name):
     return COLOR_HEX[name]
 
 
-def forest_spec():
+def forest_world():
     def decor(ctrl, tpl, cam):
         out = []
         for i, (x, z, s) in enumerate([(-9, 9, 1.3), (-5, 11, 1.0), (0, 12, 1.5), (5, 11, 1.1), (9.5, 8.5, 1.4),
@@ -988,7 +988,7 @@ def forest_spec():
         "decor": decor}
 
 
-def underwater_spec():
+def underwater_world():
     gy = -5.0
 
     def decor(ctrl, tpl, cam):
@@ -1049,7 +1049,7 @@ def underwater_spec():
         "decor": decor}
 
 
-def candy_spec():
+def candy_world():
     def decor(ctrl, tpl, cam):
         out = [shape("CandyRiver", "Cube", lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
                      [0, 0.03, 9], scale=[30, 0.08, 2.6],
@@ -1092,7 +1092,7 @@ def candy_spec():
         "decor": decor}
 
 
-def farm_spec():
+def farm_world():
     def decor(ctrl, tpl, cam):
         out = []
         for i in range(9):
@@ -1155,9 +1155,9 @@ def main():
     tpl = make_templates()
     make_boot(ctrl)
     make_menu(ctrl, tpl)
-    for world, spec in (("Forest", forest_spec()), ("Underwater", underwater_spec()), ("Candy", candy_spec()),
-                        ("Farm", farm_spec())):
-        level(world, spec, ctrl, tpl)
+    for world, desc in (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
+                        ("Farm", farm_world())):
+        level(world, desc, ctrl, tpl)
     print(f"wrote {len(written)} files under assets/")
 
 
