@@ -57,29 +57,22 @@ bool GlobalSoundEmmiter::IsSourceExisting(const std::string& audioSource) const 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource() {
     Engine::GameObject* source = defaultSource.Get();
     if (!source) return nullptr;
-    if (Engine::AudioSource* pooled = _pool.Pop(source->name())) return pooled;
-    return AudioSourcePool::Clone(source, gameObject());
+    return _pool.Take(source->name(), source, gameObject(), false);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const std::string& audioSource) {
     if (audioSource.empty() || !IsSourceExisting(audioSource)) return GetAudioSource();
-    if (Engine::AudioSource* pooled = _pool.Pop(audioSource)) return pooled;
-    return AudioSourcePool::Clone(_poolSource.at(audioSource).Get(), gameObject());
+    return _pool.Take(audioSource, _poolSource.at(audioSource).Get(), gameObject(), false);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBank& with) {
-    if (Engine::AudioSource* pooled = _pool.Pop(with.trigger)) return pooled;
     const SourceBank* bank = with.item.Get();
     const Engine::GameObject* source = nullptr;
     if (bank && with.index >= 0 && with.index < static_cast<int>(bank->audioSources.size()))
         source = bank->audioSources[static_cast<size_t>(with.index)].Get();
-    Engine::AudioSource* clone = AudioSourcePool::Clone(source, gameObject());
-    if (!clone) {
-        Engine::Log::Error("No audio source template : " + with.trigger);
-        return nullptr;
-    }
-    if (!_pool.HasStack(source->name())) _pool.AddStack(source->name());
-    return clone;
+    Engine::AudioSource* taken = _pool.Take(with.trigger, source, gameObject());
+    if (!taken) Engine::Log::Error("No audio source template : " + with.trigger);
+    return taken;
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
