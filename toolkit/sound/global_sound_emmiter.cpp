@@ -75,29 +75,92 @@ Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBan
     return taken;
 }
 
-Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
-                                                   const DataEnum_SourceBank& with, Engine::Vec3 position,
-                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
-                                                   SoundStopCallback whenSoundStop,
-                                                   Engine::GameObject* parent) {
+Engine::AudioClip* GlobalSoundEmmiter::ClipOf(const DataEnum_ClipBank& play) {
     const ClipBank* bank = play.item.Get();
     if (!bank) return nullptr;
     if (play.index < 0 || play.index >= static_cast<int>(bank->audioClips.size())) return nullptr;
     Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(play.index)].Get();
     // Checked before a source is taken: a source given a missing clip would never come back.
-    if (!clip) {
-        Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
-        return nullptr;
-    }
+    if (!clip) Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
+    return clip;
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::SourceFor(const ClipBank& bank, const DataEnum_SourceBank& with) {
+    if (with.item) return GetAudioSource(with);
+    if (bank.defaultTemplate.item) return GetAudioSource(bank.defaultTemplate);
+    return GetAudioSource();
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
+                                                   const DataEnum_SourceBank& with, Engine::Vec3 position,
+                                                   float pitch, ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    Engine::AudioClip* clip = ClipOf(play);
+    if (!clip) return nullptr;
     GlobalSoundEmmiter* emitter = Instance();
     if (!emitter) return nullptr;
-    Engine::AudioSource* source = nullptr;
-    if (with.item)
-        source = emitter->GetAudioSource(with);
-    else if (bank->defaultTemplate.item)
-        source = emitter->GetAudioSource(bank->defaultTemplate);
-    else
-        source = emitter->GetAudioSource();
+    return emitter->Start(emitter->SourceFor(*play.item, with), clip, position, pitch,
+                          std::move(releaseCondition), loop, std::move(whenSoundStop), parent);
+}
+
+std::shared_ptr<SoundContainer> GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
+                                                              const DataEnum_SourceBank& with,
+                                                              Engine::Vec3 position, float pitch, bool loop,
+                                                              Engine::GameObject* parent,
+                                                              const std::string& speaker) {
+    Engine::AudioClip* clip = ClipOf(play);
+    if (!clip) return nullptr;
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = emitter->SourceFor(*play.item, with);
+    if (!source) return nullptr;
+    emitter->Place(source, clip, position, pitch, loop, parent);
+    auto container = MakePlayer<SoundContainer>();
+    container->id = source->gameObject()->name();
+    container->elements = source;
+    container->loop = loop;
+    if (speaker.empty()) {
+        container->onRelease.Add<&GlobalSoundEmmiter::ReleaseContainer>(emitter);
+    } else {
+        container->onRelease.Add<&GlobalSoundEmmiter::ReleaseSpeaker>(emitter);
+        std::shared_ptr<SoundContainer>& owner = emitter->_speakers[speaker];
+        if (owner) owner->Abort();
+        owner = container;
+    }
+    container->Hold();
+    return container;
+}
+
+SoundContainer* GlobalSoundEmmiter::SpeakerOf(const std::string& speaker) const {
+    auto it = _speakers.find(speaker);
+    return it == _speakers.end() ? nullptr : it->second.get();
+}
+
+void GlobalSoundEmmiter::ReleaseSpeaker(const std::string& id,
+                                        const Engine::Ref<Engine::AudioSource>& source) {
+    for (auto& [name, owner] : _speakers)
+        if (owner && owner->elements == source) {
+            owner.reset();
+            break;
+        }
+    ReleaseSound(id, source.Get());
+}
+
+void GlobalSoundEmmiter::ReleaseContainer(const std::string& id,
+                                          const Engine::Ref<Engine::AudioSource>& source) {
+    ReleaseSound(id, source.Get());
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(Engine::AudioClip* clip, const DataEnum_SourceBank& with,
+                                                   Engine::Vec3 position, float pitch,
+                                                   ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    if (!Engine::IsAlive(clip)) return nullptr;
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = with.item ? emitter->GetAudioSource(with) : emitter->GetAudioSource();
     return emitter->Start(source, clip, position, pitch, std::move(releaseCondition), loop,
                           std::move(whenSoundStop), parent);
 }
@@ -130,6 +193,14 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
                                                ReleaseCondition releaseCondition, bool loop,
                                                SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
     if (!source) return nullptr;
+    Place(source, clip, position, pitch, loop, parent);
+    CoroutineHolder::HoldCoroutine(
+        AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
+    return source;
+}
+
+void GlobalSoundEmmiter::Place(Engine::AudioSource* source, Engine::AudioClip* clip, Engine::Vec3 position,
+                               float pitch, bool loop, Engine::GameObject* parent) const {
     source->clip = clip;
     source->pitch = pitch;
     source->loop = loop;
@@ -139,9 +210,6 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
     } else {
         source->transform()->SetPosition(position);
     }
-    CoroutineHolder::HoldCoroutine(
-        AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
-    return source;
 }
 
 Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
