@@ -16,6 +16,8 @@ import os
 import struct
 import zlib
 
+import scenes_players
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 UI_LAYER = 5
@@ -642,6 +644,7 @@ def make_menu(ctrl, tpl):
                                candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
+    objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -1153,6 +1156,7 @@ def main():
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_players.write_assets(write_json)
     make_boot(ctrl)
     make_menu(ctrl, tpl)
     for world, desc in (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
