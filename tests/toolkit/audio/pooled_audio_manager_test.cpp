@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "support/engine_fixture.h"
+#include "support/isolated_assets.h"
 #include "toolkit/audio/audio_controller.h"
 #include "toolkit/players/player_loop.h"
 
@@ -25,6 +26,7 @@ std::string SourceTemplate(const std::string& name) {
 
 class PooledAudio : public EngineTest {
 protected:
+    IsolatedAssets isolated;
     void SetUp() override {
         EngineTest::SetUp();
         Resources::RegisterText("resources/AudioPool", SourceTemplate("AudioPool"));

@@ -8,6 +8,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "player_fixture.h"
+#include "support/isolated_assets.h"
 #include "toolkit/players/animation_event.h"
 #include "toolkit/players/interactable_template.h"
 #include "toolkit/players/interaction.h"
@@ -221,6 +222,7 @@ TEST_F(SelectorTest, InactiveReferenceBlocksAnEnabledInteractionAndDeadOwnersEnd
 
 class GlobalSelectors : public SelectorTest {
 protected:
+    IsolatedAssets isolated;
     void SetUp() override {
         SelectorTest::SetUp();
         Resources::RegisterText("templates/Bell", R"({ "object": { "name": "Bell", "components": [

@@ -10,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "support/engine_fixture.h"
+#include "support/isolated_assets.h"
 
 using namespace Engine;
 using StudioWorbel::Tools::ClipBank;
@@ -27,6 +28,7 @@ std::string SourceTemplate(const std::string& name) {
 
 class ToolkitEmitter : public EngineTest {
 protected:
+    IsolatedAssets isolated;
     void SetUp() override {
         EngineTest::SetUp();
         Resources::RegisterText("resources/AudioPool", SourceTemplate("AudioPool"));
