@@ -1,6 +1,7 @@
 #include "toolkit/audio/audio_banks.h"
 
 #include "engine/core/reflect.h"
+#include "toolkit/sound/bank_entries.h"
 
 namespace StudioWorbel::Tools {
 
@@ -10,10 +11,7 @@ const Engine::GameObject* AudioSourceBank::At(int index) const {
 }
 
 int AudioSourceBank::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < audioSources.size(); ++i)
-        if (const Engine::GameObject* t = audioSources[i].Get(); t && t->name() == name)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(audioSources, name);
 }
 
 Engine::AudioClip* AudioClipBank::At(int index) const {
@@ -21,17 +19,11 @@ Engine::AudioClip* AudioClipBank::At(int index) const {
 }
 
 int AudioClipBank::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < audioClips.size(); ++i)
-        if (const Engine::AudioClip* c = audioClips[i].Get(); c && c->name() == name)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(audioClips, name);
 }
 
 DataEnum_AudioSourceBank::DataEnum_AudioSourceBank(AudioSourceBank* bank, std::string name, int storedIndex) {
-    item = bank;
-    trigger = std::move(name);
-    const int found = bank ? bank->IndexOf(trigger) : -1;
-    index = found >= 0 ? found : storedIndex;
+    BindEntry(*this, bank, std::move(name), storedIndex);
 }
 
 std::string DataEnum_AudioSourceBank::Trigger() const {
@@ -47,10 +39,7 @@ void DataEnum_AudioSourceBank::Init() {
 }
 
 DataEnum_AudioClipBank::DataEnum_AudioClipBank(AudioClipBank* bank, std::string name, int storedIndex) {
-    item = bank;
-    trigger = std::move(name);
-    const int found = bank ? bank->IndexOf(trigger) : -1;
-    index = found >= 0 ? found : storedIndex;
+    BindEntry(*this, bank, std::move(name), storedIndex);
 }
 
 ENGINE_REGISTER_AS(AudioSourceBank, "Tools.AudioSourceBank") {}

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "toolkit/misc/coroutine_holder.h"
 #include "toolkit/misc/game_actions.h"
+#include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::Tools {
 
@@ -92,19 +93,6 @@ Engine::AudioSource* PooledAudioManager::GetAudioSource_SelfManaged(const DataEn
     return GetAudioSource();
 }
 
-void PooledAudioManager::Place(Engine::AudioSource* source, Engine::AudioClip* clip, Engine::Vec3 position,
-                               float pitch, bool loop, Engine::GameObject* parent) const {
-    source->clip = clip;
-    source->pitch = pitch;
-    source->loop = loop;
-    if (Engine::IsAlive(parent)) {
-        source->transform()->SetParent(parent->transform());
-        source->transform()->SetLocalPosition(position);
-    } else {
-        source->transform()->SetPosition(position);
-    }
-}
-
 std::shared_ptr<AudioPlayer> PooledAudioManager::PlaySound(const DataEnum_AudioClipBank& play,
                                                            const DataEnum_AudioSourceBank& with,
                                                            Engine::Vec3 position, float pitch, bool loop,
@@ -116,7 +104,7 @@ std::shared_ptr<AudioPlayer> PooledAudioManager::PlaySound(const DataEnum_AudioC
     if (!manager) return nullptr;
     Engine::AudioSource* source = manager->GetAudioSource_SelfManaged(play, with);
     if (!source) return nullptr;
-    manager->Place(source, clip, position, pitch, loop, parent);
+    PrepareSource(source, clip, position, pitch, loop, parent);
 
     auto player = MakePlayer<AudioPlayer>();
     player->audioId = source->gameObject()->name();
@@ -210,7 +198,7 @@ Engine::AudioSource* PooledAudioManager::PlaySound(Engine::AudioClip* clip, Engi
                                                    Engine::GameObject* parent, const std::string&) {
     PooledAudioManager* manager = Instance();
     if (!manager || !Engine::IsAlive(source) || !Engine::IsAlive(clip)) return nullptr;
-    manager->Place(source, clip, position, pitch, loop, parent);
+    PrepareSource(source, clip, position, pitch, loop, parent);
     CoroutineHolder::HoldCoroutine(
         manager->AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
     return source;
@@ -219,17 +207,9 @@ Engine::AudioSource* PooledAudioManager::PlaySound(Engine::AudioClip* clip, Engi
 Engine::Task PooledAudioManager::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
                                              ReleaseCondition updateCondition,
                                              SoundStopCallback whenSoundStop) {
-    // The manager belongs to a scene while this task runs on the persistent holder: check both after waiting.
-    Engine::Ref<PooledAudioManager> self(this);
-    if (!source || !source->clip) co_return;
-    const int clipId = static_cast<int>(source->clip->GetInstanceID());
-    source->Play();
-    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
-    Engine::WaitUntil end = WaitSoundEnd(source, loop, std::move(updateCondition));
-    co_await end;
-    if (!source || !self) co_return;
-    _pool.Release(source.Get(), gameObject());
-    if (whenSoundStop) whenSoundStop(clipId);
+    return ReleaseWhenOver(source, Engine::Ref<Engine::Object>(this), loop, std::move(updateCondition),
+                           std::move(whenSoundStop),
+                           [this](Engine::AudioSource* s) { _pool.Release(s, gameObject()); });
 }
 
 ENGINE_REGISTER(PooledAudioManager) {}

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "toolkit/misc/coroutine_holder.h"
+#include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::Tools {
 
@@ -115,7 +116,7 @@ std::shared_ptr<SoundContainer> GlobalSoundEmmiter::PlaySound(const DataEnum_Cli
     if (!emitter) return nullptr;
     Engine::AudioSource* source = emitter->SourceFor(*play.item, with);
     if (!source) return nullptr;
-    emitter->Place(source, clip, position, pitch, loop, parent);
+    PrepareSource(source, clip, position, pitch, loop, parent);
     auto container = MakePlayer<SoundContainer>();
     container->id = source->gameObject()->name();
     container->elements = source;
@@ -193,44 +194,18 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
                                                ReleaseCondition releaseCondition, bool loop,
                                                SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
     if (!source) return nullptr;
-    Place(source, clip, position, pitch, loop, parent);
+    PrepareSource(source, clip, position, pitch, loop, parent);
     CoroutineHolder::HoldCoroutine(
         AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
     return source;
 }
 
-void GlobalSoundEmmiter::Place(Engine::AudioSource* source, Engine::AudioClip* clip, Engine::Vec3 position,
-                               float pitch, bool loop, Engine::GameObject* parent) const {
-    source->clip = clip;
-    source->pitch = pitch;
-    source->loop = loop;
-    if (Engine::IsAlive(parent)) {
-        source->transform()->SetParent(parent->transform());
-        source->transform()->SetLocalPosition(position);
-    } else {
-        source->transform()->SetPosition(position);
-    }
-}
-
 Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
                                              ReleaseCondition updateCondition,
                                              SoundStopCallback whenSoundStop) {
-    // The emitter belongs to a scene while this task runs on the persistent holder: check both after waiting.
-    Engine::Ref<GlobalSoundEmmiter> self(this);
-    if (!source) co_return;
-    Engine::AudioClip* clip = source->clip.Get();
-    if (!clip) {
-        ReleaseSound(source->gameObject()->name(), source.Get());
-        co_return;
-    }
-    const int clipId = static_cast<int>(clip->GetInstanceID());
-    source->Play();
-    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
-    Engine::WaitUntil end = WaitSoundEnd(source, loop, std::move(updateCondition));
-    co_await end;
-    if (!source || !self) co_return;
-    ReleaseSound(source->gameObject()->name(), source.Get());
-    if (whenSoundStop) whenSoundStop(clipId);
+    return ReleaseWhenOver(source, Engine::Ref<Engine::Object>(this), loop, std::move(updateCondition),
+                           std::move(whenSoundStop),
+                           [this](Engine::AudioSource* s) { ReleaseSound(s->gameObject()->name(), s); });
 }
 
 void GlobalSoundEmmiter::ReleaseSound(const std::string& id, Engine::AudioSource* source) {

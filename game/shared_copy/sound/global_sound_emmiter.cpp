@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "game/shared_copy/coroutine_holder.h"
+#include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -94,15 +95,7 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
                                                ReleaseCondition releaseCondition, bool loop,
                                                SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
     if (!source) return nullptr;
-    source->clip = clip;
-    source->pitch = pitch;
-    source->loop = loop;
-    if (Engine::IsAlive(parent)) {
-        source->transform()->SetParent(parent->transform());
-        source->transform()->SetLocalPosition(position);
-    } else {
-        source->transform()->SetPosition(position);
-    }
+    Tools::PrepareSource(source, clip, position, pitch, loop, parent);
     CoroutineHolder::HoldCoroutine(
         AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
     return source;
@@ -111,22 +104,9 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
 Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
                                              ReleaseCondition updateCondition,
                                              SoundStopCallback whenSoundStop) {
-    Engine::Ref<GlobalSoundEmmiter> self(this);
-    if (!source) co_return;
-    Engine::AudioClip* clip = source->clip.Get();
-    if (!clip) {
-        // Nothing to play; the source goes straight back instead of staying out of the pool, silent.
-        _pool.Release(source.Get(), gameObject());
-        co_return;
-    }
-    const int clipId = static_cast<int>(clip->GetInstanceID());
-    source->Play();
-    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
-    Engine::WaitUntil end = Tools::WaitSoundEnd(source, loop, std::move(updateCondition));
-    co_await end;
-    if (!source || !self) co_return;
-    _pool.Release(source.Get(), gameObject());
-    if (whenSoundStop) whenSoundStop(clipId);
+    return Tools::ReleaseWhenOver(source, Engine::Ref<Engine::Object>(this), loop, std::move(updateCondition),
+                                  std::move(whenSoundStop),
+                                  [this](Engine::AudioSource* s) { _pool.Release(s, gameObject()); });
 }
 
 ENGINE_REGISTER(GlobalSoundEmmiter) {}
