@@ -14,8 +14,11 @@
 #include "support/engine_fixture.h"
 #include "toolkit/misc/managed_environment.h"
 #include "toolkit/misc/singleton.h"
+#include "toolkit/players/player_fixture.h"
+#include "toolkit/transition/cinematic_event.h"
 #include "toolkit/transition/fade.h"
 #include "toolkit/transition/load_scene.h"
+#include "toolkit/transition/on_transition.h"
 #include "toolkit/transition/transition.h"
 
 using namespace Engine;
@@ -221,6 +224,40 @@ TEST_F(ToolsCurtain, AnUnknownSceneIsLoggedAndTheCurtainStillOpens) {
     EXPECT_EQ(States().back(), State::Open);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Transition: scene \"Nowhere\" could not be loaded"));
     EXPECT_TRUE(curtain->LoadSceneByName_Transition("B"));  // free for the next request
+}
+
+TEST_F(ToolsCurtain, SelectorsFireAtTheirCurtainStates) {
+    Boot();
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<PlayerTesting::TestController>();
+    for (const char* id : {"close", "load", "open", "cinematic"}) sounds->Add(id, 0.1f);
+    auto aimed = [sounds](const char* id) {
+        StudioWorbel::Tools::Selector s;
+        s.controller = sounds;
+        s.selectedValues = {{id, StudioWorbel::Tools::PlayType::Play}};
+        return std::vector<StudioWorbel::Tools::Selector>{s};
+    };
+    GameObject* go = GameObject::Create("Effects");
+    go->SetActive(false);
+    auto* effects = go->AddComponent<StudioWorbel::Tools::OnTransition>();
+    effects->onClosing = aimed("close");
+    effects->onLoading = aimed("load");
+    effects->onOpening = aimed("open");
+    auto* cinematic = go->AddComponent<StudioWorbel::Tools::CinematicEvent>();
+    cinematic->typeLaunch = StudioWorbel::Tools::CinematicEvent::LaunchType::Transition;
+    cinematic->stateTransition = State::Loaded;
+    cinematic->onAwake = aimed("cinematic");
+    go->SetActive(true);
+    Frame(kDt);
+    PlayerTesting::Played().clear();
+    ASSERT_TRUE(curtain->InOutTransition({}, 0.0f, {}));
+    Run();
+    EXPECT_EQ(PlayerTesting::Played(), (std::vector<std::string>{"close", "load", "cinematic", "open"}));
+    Object::Destroy(go);
+    Frame(kDt);
+    PlayerTesting::Played().clear();
+    ASSERT_TRUE(curtain->InOutTransition({}, 0.0f, {}));
+    Run();
+    EXPECT_TRUE(PlayerTesting::Played().empty());  // unsubscribed when destroyed
 }
 
 class ClosedProbe : public StudioWorbel::Tools::Singleton<ClosedProbe> {
