@@ -29,11 +29,12 @@ def make_promotion(m):
     cam = m.obj("Main Camera", [0, 0, -10], tag="MainCamera",
                 comps=[m.comp("Camera", clearColor=m.hexrgba("#bde0fe"))])
     events = m.obj("EventSystem", comps=[m.comp("EventSystem")])
-    slots = [m.button(f"App{k}", m.rect((0.5, 0.5), size=(150, 150), pos=(-450 + k * 180, 120)), "#ffffff")
+    slots = [m.button(f"App{k}", m.rect((0.5, 0.5), size=(150, 150), pos=(-450 + k * 180, 120)), "#ffffff",
+                      extra=[m.comp("Tools.LaunchLink")])
              for k in range(len(APP_GROUPS) - 1)]
     screen = m.ui("VideoScreen", m.rect((0.5, 0.5), size=(480, 270), pos=(0, -130)),
                   [m.comp("RawImage", raycastTarget=True), m.comp("VideoPlayer", isLooping=True),
-                   m.comp("Button")])
+                   m.comp("Button"), m.comp("Tools.LaunchLink")])
     close = m.button("Close", m.rect((1, 1), pivot=(1, 1), size=(90, 90), pos=(-20, -20)), "#ef476f", "X")
     panel = m.ui("Panel", m.rect(**m.STRETCH), [m.comp("Image", color=m.hexrgba("#1d3557", 0.92))],
                  slots + [screen, close], active=False)

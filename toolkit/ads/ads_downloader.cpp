@@ -10,10 +10,8 @@
 #include "engine/platform/files.h"
 #include "engine/platform/hash128.h"
 #include "engine/platform/settings.h"
-#include "engine/platform/url_opener.h"
 #include "engine/render/image_codec.h"
 #include "toolkit/ads/ads_cache.h"
-#include "toolkit/popup/parental_check_manager.h"
 
 namespace StudioWorbel::Ads {
 
@@ -229,12 +227,7 @@ void AdsDownloader::LoadPanel() {
         if (FileExists(file)) _videoURL = file.string();
     }
     _videoLink = video < m.buttons.size() ? m.buttons[video].googleLink : "";
-    if (Engine::Button* button = videoAdLink.Get()) {
-        const Engine::Ref<AdsDownloader> self(this);
-        button->onClick.AddListener([self] {
-            if (AdsDownloader* d = self.Get()) d->OpenVideoLink();
-        });
-    }
+    if (Tools::LaunchLink* link = videoAdLink.Get()) link->link = _videoLink;
 
     _buttonsTextures.clear();
     for (int g = 0; g < plan.groups; ++g) _buttonsTextures.emplace_back(BlankTexture());
@@ -266,31 +259,7 @@ void AdsDownloader::FillSlot(size_t slot, const AdsPanelPlan& plan) {
     if (slot < _buttonsTextures.size() && icon->transform()->childCount() > 0)
         if (auto* image = icon->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Image>())
             image->sprite = WholeSprite(_buttonsTextures[slot].Get());
-    if (auto* button = icon->GetComponent<Engine::Button>()) {
-        const Engine::Ref<AdsDownloader> self(this);
-        const int k = static_cast<int>(slot);
-        button->onClick.AddListener([self, k] {
-            if (AdsDownloader* d = self.Get()) d->OpenSlot(k);
-        });
-    }
-}
-
-void AdsDownloader::OpenSlot(int slot) {
-    if (slot < 0 || static_cast<size_t>(slot) >= _slotLinks.size()) return;
-    OpenBehindCheck(_slotLinks[static_cast<size_t>(slot)]);
-}
-
-void AdsDownloader::OpenVideoLink() {
-    OpenBehindCheck(_videoLink);
-}
-
-void AdsDownloader::OpenBehindCheck(const std::string& link) {
-    if (!IsOpenable(link)) return;
-    auto* check = Tools::ParentalCheckManager::Instance();
-    if (!check) return;
-    check->NewControl([link](bool pass) {
-        if (pass) Engine::UrlOpener::Open(link);
-    });
+    if (auto* link = icon->GetComponent<Tools::LaunchLink>()) link->link = _slotLinks[slot];
 }
 
 // ---- video ----
@@ -321,7 +290,6 @@ Engine::Task AdsDownloader::StartVideo() {
 
 ENGINE_REGISTER(AdsDownloader) {
     type.Method("Show", &AdsDownloader::Show);
-    type.Method("OpenVideoLink", &AdsDownloader::OpenVideoLink);
 }
 
 }  // namespace StudioWorbel::Ads

@@ -16,12 +16,12 @@
 //
 // Once every file is in, the panel is filled (ads_panel_plan.h): the icons of the other apps' groups into
 // the `app_Icons` slots (an image on each slot's first child; a missing file leaves a blank 2 x 2
-// texture), each slot's button opening its app's `googleLink` behind the parental check, the video of
-// the first other app and its store link; then `isReady` is set (once per run).
+// texture), each slot's LaunchLink set to its app's `googleLink` (opened behind the parental check), the
+// video of the first other app and its store link; then `isReady` is set (once per run).
 //
 // Display shows the panel and starts the video: the player is prepared and polled once per second until
 // it is ready, then shown on `videoScreen` from frame 0. Hiding the panel stops the poll and the player.
-// Only https links are opened. Drawn one layer below the other pop-ups (OffsetCanvas 9).
+// Drawn one layer below the other pop-ups (OffsetCanvas 9).
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,7 @@
 #include "toolkit/ads/ads_panel_plan.h"
 #include "toolkit/ads/ads_urls.h"
 #include "toolkit/popup/pop_up_base.h"
+#include "toolkit/ui/launch_link.h"
 
 namespace Engine {
 class WebRequest;
@@ -60,9 +61,9 @@ public:
     std::string appIdentifier;                        // this app's package identifier
     std::vector<std::vector<std::string>> appIdentifiers;  // the app groups, in the manifest's order
     Engine::Ref<Engine::RawImage> videoScreen;
-    Engine::Ref<Engine::Button> videoAdLink;  // tapping the video opens its app's store page
+    Engine::Ref<Tools::LaunchLink> videoAdLink;  // tapping the video opens its app's store page
     Engine::Ref<Engine::VideoPlayer> adsVideoPlayer;
-    std::vector<Engine::Ref<Engine::GameObject>> app_Icons;
+    std::vector<Engine::Ref<Engine::GameObject>> app_Icons;  // a LaunchLink each, an image on the first child
 
     // ---- state ----
     bool isReady = false;
@@ -103,10 +104,6 @@ public:
     bool refreshing() const { return _refreshing; }
     bool videoPolling() const { return _videoTask.IsRunning(); }
 
-    // Opens the store page of icon slot `slot` / of the video, behind the parental check.
-    void OpenSlot(int slot);
-    void OpenVideoLink();
-
 private:
     void Use(const std::string& text, const AdsManifest& manifest);
     void UseCache();
@@ -119,7 +116,6 @@ private:
     void FillSlot(size_t slot, const AdsPanelPlan& plan);
     Engine::Task StartVideo();
     void StopVideo();
-    static void OpenBehindCheck(const std::string& link);
 
     std::optional<AdsManifest> _currentAdsManifest;
     int _problemWithAssetsCount = 0;

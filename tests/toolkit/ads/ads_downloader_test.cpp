@@ -235,15 +235,21 @@ TEST_F(Promotion, TheVideoPollStopsWhenThePanelHides) {
     EXPECT_FALSE(d->panel->activeSelf());
 }
 
-TEST_F(Promotion, LinksOpenOnlyAfterTheParentalCheck) {
+TEST_F(Promotion, TheSlotLinksOpenOnlyBehindTheParentalCheck) {
     std::vector<std::string> opened;
     Engine::UrlOpener::SetHandler([&](const std::string& url) { opened.push_back(url); });
     AdsDownloader* d = MakeDownloader();
     Refresh(d);
-    d->OpenSlot(2);
-    d->OpenSlot(99);  // no such slot
+    auto* link = d->app_Icons[2]->GetComponent<StudioWorbel::Tools::LaunchLink>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->link, "https://store.example/app3");
+    EXPECT_TRUE(link->useParentalControl);
+    EXPECT_EQ(d->videoAdLink->link, "https://store.example/app0");
+    link->OnClick();
     Frames(2);
-    EXPECT_TRUE(opened.empty()) << "the scene has no parental check to pass";
+    EXPECT_TRUE(opened.empty()) << "this scene has no parental check to pass";
+    link->ControlResult(true);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/app3"}));
     Engine::UrlOpener::SetHandler(nullptr);
 }
 

@@ -142,7 +142,7 @@ protected:
         requests.clear();
     }
 
-    // A downloader with a panel and six icon slots (a button each, an image on the first child).
+    // A downloader with a panel and six icon slots (a button and a link each, an image on the first child).
     StudioWorbel::Ads::AdsDownloader* MakeDownloader() {
         Engine::GameObject* root = Engine::GameObject::Create("Promotion");
         root->SetActive(false);
@@ -154,6 +154,7 @@ protected:
             Engine::GameObject* slot = Engine::GameObject::Create("Slot" + std::to_string(k));
             slot->transform()->SetParent(panel->transform());
             slot->AddComponent<Engine::Button>();
+            slot->AddComponent<StudioWorbel::Tools::LaunchLink>();
             Engine::GameObject* icon = Engine::GameObject::Create("Icon");
             icon->transform()->SetParent(slot->transform());
             icon->AddComponent<Engine::Image>();
@@ -163,6 +164,8 @@ protected:
         video->transform()->SetParent(panel->transform());
         d->videoScreen = video->AddComponent<Engine::RawImage>();
         d->adsVideoPlayer = video->AddComponent<Engine::VideoPlayer>();
+        video->AddComponent<Engine::Button>();
+        d->videoAdLink = video->AddComponent<StudioWorbel::Tools::LaunchLink>();
         d->_link = Url("");
         d->appIdentifier = "com.example.three";
         d->appIdentifiers = {{"com.example.zero", "com.example.zero.hd"},

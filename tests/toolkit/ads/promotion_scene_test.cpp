@@ -34,6 +34,11 @@ TEST_F(PromotionScene, RunsInTheGameDataAlthoughTheStampRemovesItself) {
     auto* face = d->app_Icons[3]->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Image>();
     ASSERT_TRUE(face->sprite);
     EXPECT_EQ(face->sprite->texture->width(), 4 + 3) << "slot 3 shows app 4's icon";
+    auto* link = d->app_Icons[3]->GetComponent<StudioWorbel::Tools::LaunchLink>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->link, "https://store.example/app4");
+    ASSERT_TRUE(d->videoAdLink);
+    EXPECT_EQ(d->videoAdLink->link, "https://store.example/app0");
     EXPECT_TRUE(d->Display());
     EXPECT_TRUE(d->panel->activeSelf());
     d->ManualHide();
