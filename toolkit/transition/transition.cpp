@@ -173,8 +173,14 @@ Engine::Task Transition::Closing(uint32_t run) {
     FireEvent(TransitionState::Closed);
 }
 
-Engine::Task Transition::Opening(uint32_t run) {
+Engine::Task Transition::Opening(std::function<bool()> waitFor, uint32_t run) {
     const Engine::Ref<Transition> self(this);
+    FireEvent(TransitionState::Loaded);
+    const Engine::WaitUntil ready(waitFor);
+    if (waitFor) {
+        co_await ready;
+        if (!self || !IsCurrent(run)) co_return;
+    }
     FireEvent(TransitionState::PreOpening);
     // The opening animation is watched on its own animator (it need not share the closing one's object).
     co_await Animate(outTrigger, "opening", TransitionState::Opening, run);
@@ -221,14 +227,7 @@ Engine::Task Transition::LoadSequence(std::vector<std::string> names, std::funct
     co_await delayed;
     if (!self || !IsCurrent(run)) co_return;
 
-    FireEvent(TransitionState::Loaded);
-    const Engine::WaitUntil ready(waitFor);
-    if (waitFor) {
-        co_await ready;
-        if (!self || !IsCurrent(run)) co_return;
-    }
-
-    co_await Opening(run);
+    co_await Opening(std::move(waitFor), run);
     if (!self || !IsCurrent(run)) co_return;
     End(_shouldStayEnabled);
 }
@@ -240,13 +239,7 @@ Engine::Task Transition::InOutSequence(std::function<void()> half, std::function
     if (!self || !IsCurrent(run)) co_return;
     if (half) half();
     if (!self || !IsCurrent(run)) co_return;
-    FireEvent(TransitionState::Loaded);
-    const Engine::WaitUntil ready(waitFor);
-    if (waitFor) {
-        co_await ready;
-        if (!self || !IsCurrent(run)) co_return;
-    }
-    co_await Opening(run);
+    co_await Opening(std::move(waitFor), run);
     if (!self || !IsCurrent(run)) co_return;
     if (over) over();
     if (self && IsCurrent(run)) End(false);

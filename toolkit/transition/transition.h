@@ -105,7 +105,8 @@ private:
     Engine::Task InOutSequence(std::function<void()> half, std::function<bool()> waitFor,
                                std::function<void()> over, uint32_t run);
     Engine::Task Closing(uint32_t run);
-    Engine::Task Opening(uint32_t run);
+    // Loaded, the caller's condition, then the opening animation.
+    Engine::Task Opening(std::function<bool()> waitFor, uint32_t run);
     Engine::Task Animate(DataEnum_Animation& record, const char* which, TransitionState started,
                          uint32_t run);
     // Marks a new sequence as running and shows the curtain; its number identifies it.
