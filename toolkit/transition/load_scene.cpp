@@ -54,7 +54,9 @@ void LoadScene::Load() {
         return;
     }
     Transition* curtain = Transition::Instance();
-    if (!curtain) return;
+    // A busy curtain refuses the load; asking anyway must not change its animation or move the
+    // environment at the running load's PreLoading.
+    if (!curtain || curtain->loading()) return;
     curtain->SetTransition(transitionSelect);
     const Engine::Ref<Transition> target(curtain);
     std::function<void()> action;

@@ -8,7 +8,8 @@
 // entries, with `delay` as its pre-delay, `transitionSelect` as its animation number and
 // `transitionStayEnabled`; with `switchEnvironment` the managed environment moves to `environmentName`
 // when the old scenes are gone. `sceneNameIsAnID` reads `sceneToLoad` as a build index (see
-// build_scenes.h); text that is not a number is logged and loads nothing. Without the curtain the scene
+// build_scenes.h); text that is not a number is logged and loads nothing. While the curtain runs a
+// sequence, Load does nothing (the environment stays where it is). Without the curtain the scene
 // replaces the loaded ones `delay` seconds after Load(), unless this component is destroyed first.
 #pragma once
 

@@ -284,12 +284,20 @@ TEST_F(ToolsCurtain, TheLoaderMovesToItsEnvironmentWhenTheOldScenesAreGone) {
     loader->environmentName = "Level";
     loader->transitionSelect = 1;
     loader->Load();
+    auto* late = GameObject::Create("LateLoader")->AddComponent<LoadScene>();
+    late->sceneToLoad = "C";
+    late->switchEnvironment = true;
+    late->environmentName = "Elsewhere";
+    Frame(kDt);
+    late->Load();  // refused while the curtain is busy: no second move
     Run();
 
     EXPECT_EQ(States(), kLoadOrder);  // the curtain went on to the end in the new environment
     EXPECT_EQ(envAtLoading, "Level");
     EXPECT_EQ(ManagedEnvironment::CurrentEnvironment(), "Level");
     EXPECT_FALSE(registry.HasEnvironment("Menu"));
+    EXPECT_FALSE(registry.HasEnvironment("Elsewhere"));
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("C"));
     EXPECT_EQ(ClosedProbe::closed, 1);
     EXPECT_EQ(Transition::Instance(), curtain);
     EXPECT_TRUE(SceneManager::IsSceneLoaded("B"));
