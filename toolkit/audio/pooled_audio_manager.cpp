@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "toolkit/misc/coroutine_holder.h"
 #include "toolkit/misc/game_actions.h"
+#include "toolkit/sound/bank_entries.h"
 #include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::Tools {
@@ -28,14 +29,8 @@ std::string FolderName(const std::string& path) {
     return path.substr(first, path.find_last_not_of('/') - first + 1);
 }
 
-// The clip a bank request names, or nullptr (logged when the slot exists but is empty).
 Engine::AudioClip* ClipOf(const DataEnum_AudioClipBank& play) {
-    const AudioClipBank* bank = play.Item();
-    if (!bank || !bank->Contains(play.Index())) return nullptr;
-    Engine::AudioClip* clip = bank->At(play.Index());
-    // Checked before a source is taken: a source given no clip would never play nor come back.
-    if (!clip) Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.Index()));
-    return clip;
+    return ClipAtIndex(play.Item(), play.Index());
 }
 }  // namespace
 

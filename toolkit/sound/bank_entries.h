@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 
 namespace StudioWorbel::Tools {
@@ -24,6 +26,16 @@ void BindEntry(Reference& reference, Bank* bank, std::string name, int storedInd
     reference.trigger = std::move(name);
     const int found = bank ? bank->IndexOf(reference.trigger) : -1;
     reference.index = found >= 0 ? found : storedIndex;
+}
+
+// The clip at `index` of a clip bank; nullptr without a bank, outside it, or for an empty slot (logged:
+// it is checked before a source is taken, since a source given no clip would never come back).
+template <class ClipBankT>
+Engine::AudioClip* ClipAtIndex(const ClipBankT* bank, int index) {
+    if (!bank || index < 0 || index >= static_cast<int>(bank->audioClips.size())) return nullptr;
+    Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(index)].Get();
+    if (!clip) Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(index));
+    return clip;
 }
 
 }  // namespace StudioWorbel::Tools

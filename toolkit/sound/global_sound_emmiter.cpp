@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "toolkit/misc/coroutine_holder.h"
+#include "toolkit/sound/bank_entries.h"
 #include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::Tools {
@@ -77,13 +78,7 @@ Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBan
 }
 
 Engine::AudioClip* GlobalSoundEmmiter::ClipOf(const DataEnum_ClipBank& play) {
-    const ClipBank* bank = play.item.Get();
-    if (!bank) return nullptr;
-    if (play.index < 0 || play.index >= static_cast<int>(bank->audioClips.size())) return nullptr;
-    Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(play.index)].Get();
-    // Checked before a source is taken: a source given a missing clip would never come back.
-    if (!clip) Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
-    return clip;
+    return ClipAtIndex(play.item.Get(), play.index);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::SourceFor(const ClipBank& bank, const DataEnum_SourceBank& with) {
