@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../sound/sound_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "support/engine_fixture.h"
-#include "support/isolated_assets.h"
 #include "toolkit/audio/audio_controller.h"
 #include "toolkit/players/player_loop.h"
 
@@ -19,30 +18,14 @@ using namespace StudioWorbel::Tools;
 
 namespace {
 
-std::string SourceTemplate(const std::string& name) {
-    return R"({ "object": { "name": ")" + name +
-           R"(", "components": [ { "type": "AudioSource", "playOnAwake": false } ] } })";
-}
-
-class PooledAudio : public EngineTest {
+class PooledAudio : public SoundTest {
 protected:
-    IsolatedAssets isolated;
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::RegisterText("resources/AudioPool", SourceTemplate("AudioPool"));
-        Resources::RegisterText("resources/AudioPools/Soft", SourceTemplate("Soft"));
-        Resources::RegisterText("resources/AudioPools/Deco", R"({ "object": { "name": "Deco" } })");
-        SceneManager::RegisterSceneText("A", R"({ "objects": [] })");
-        SceneManager::RegisterSceneText("B", R"({ "objects": [] })");
-        SceneManager::LoadScene("A");
-        Frame();
+        StartWith({{"Soft", SourceTemplate("Soft")}, {"Deco", R"({ "object": { "name": "Deco" } })"}});
         bank = Resources::CreateInMemory<AudioClipBank>();
         bank->SetName("Clips");
         bank->audioClips = {Clip("two", 2.0f), Clip("one", 1.0f), nullptr};
-    }
-    static AudioClip* Clip(const std::string& name, float seconds) {
-        return AudioClip::Create(name, std::vector<float>(static_cast<size_t>(seconds * 100.0f), 0.0f), 1,
-                                 100);
     }
     DataEnum_AudioClipBank Pick(int index) const {
         DataEnum_AudioClipBank play;

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "support/engine_fixture.h"
+#include "sound_fixture.h"
 #include "toolkit/sound/global_sound_emmiter.h"
 
 using namespace Engine;
@@ -16,18 +16,13 @@ using namespace StudioWorbel::Tools;
 
 namespace {
 
-class ToolkitSoundEmitters : public EngineTest {
+class ToolkitSoundEmitters : public SoundTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::RegisterText("resources/AudioPool", R"({ "object": { "name": "AudioPool", "components": [
-            { "type": "AudioSource", "playOnAwake": false } ] } })");
-        SceneManager::RegisterSceneText("A", R"({ "objects": [] })");
-        SceneManager::LoadScene("A");
-        Frame();
+        StartWith({});
         bank = Resources::CreateInMemory<ClipBank>();
-        for (const char* name : {"zero", "one", "two"})
-            bank->audioClips.push_back(AudioClip::Create(name, std::vector<float>(100, 0.0f), 1, 100));
+        for (const char* name : {"zero", "one", "two"}) bank->audioClips.push_back(Clip(name, 1.0f));
     }
     PlayAudio Request(int index, const std::string& speaker = {}) const {
         PlayAudio r;
