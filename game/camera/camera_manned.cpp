@@ -65,7 +65,7 @@ void CameraManned::OnRelease(const PointerData& /*data*/) {
 void CameraManned::TakeControl() {
     controlled = true;
     lastInput = TouchEventManager::GetInputPosition(0);
-    TouchEventManager* touch = TouchEventManager::Instance();
+    TouchEventManager* touch = TouchEventManager::Existing();
     if (!touch) return;
     touch->ReleaseAll();  // before subscribing: the camera's own release must not end this drag
     if (!listenedTo_) {
@@ -91,7 +91,7 @@ void CameraManned::LateUpdate() {
         x += sign * inputAxis.x * gain;
         y -= sign * inputAxis.y * gain;
     } else {
-        TouchEventManager* touch = TouchEventManager::Instance();
+        TouchEventManager* touch = TouchEventManager::Existing("CameraManned");
         if (controlled || (touch && touch->IsInputDrag())) {
             if (!controlled) TakeControl();
             const Engine::Vec3 now = TouchEventManager::GetInputPosition(0);

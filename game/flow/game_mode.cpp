@@ -161,10 +161,13 @@ void GameMode::RefreshObject(Engine::GameObject* ob) {
 void GameMode::EventsTransition(Engine::Object* /*sender*/, const TransitionEvent& e) {
     switch (e.state) {
         case Transition::TransitionState::Closing:
+            beforeTransition_ = _st;
             _st = States::Transition;
             break;
         case Transition::TransitionState::Open:
-            if (_st == States::Transition) _st = States::Camera;
+            // After a failed change the scene is still the one that was left, with its participants set
+            // up for the state it was in (nobody was told of Transition): that state comes back.
+            if (_st == States::Transition) _st = e.failed ? beforeTransition_ : States::Camera;
             break;
         default:
             break;

@@ -25,8 +25,7 @@ void ColorButton::OnStart() {
 
 void ColorButton::OnClick() {
     // Only a registered manager can hold presses; asking must not create one.
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->ReleaseAll();
+    if (auto* touch = TouchEventManager::Existing()) touch->ReleaseAll();
 
     Painter* painter = Painter::Instance();
     if (!painter || painter->selectedColor() == colorToUse) return;

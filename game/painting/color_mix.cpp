@@ -43,13 +43,12 @@ void ColorMix::OnCreate() {
 }
 
 void ColorMix::OnEnable() {
-    if (auto* touch = TouchEventManager::Instance()) touch->Pause();
+    if (auto* touch = TouchEventManager::Existing("ColorMix")) touch->Pause();
 }
 
 void ColorMix::OnDisable() {
     // Only the registered manager: tear-down must not create one.
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->Resume();
+    if (auto* touch = TouchEventManager::Existing()) touch->Resume();
 }
 
 void ColorMix::OnDestroy() {

@@ -117,8 +117,7 @@ bool FillablePart::Recast() {
 
 void FillablePart::StopTracking() {
     idTouch = -1;
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->Unsubscribe(this);
+    if (auto* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
 }
 
 void FillablePart::LaunchFilling(const Engine::RaycastHit& hit) {
