@@ -80,6 +80,33 @@ TEST_F(FreeCameraTest, ADragTurnsTheYawByTheGainAndCancelsThePressUnderTheFinger
     }
 }
 
+TEST_F(FreeCameraTest, ASlowSwipeTurnsTheCameraWhateverTheFrameRate) {
+    center->AddComponent<BoxCollider>();
+    auto* pressed = center->AddComponent<ReleaseProbe>();
+    MakeTouchManager();
+    for (float fps : {30.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Mode().ChangeState(States::Camera);
+        camera->transform()->SetPositionAndRotation({0, 0, -5}, Quat::Identity);
+        EnterFinalView();
+        pressed->releases.clear();
+        const float dt = 1.0f / fps;
+        InputInjector::TouchBegin(0, {400, 300});
+        Frame(dt);
+        // 300 px/s to the right: at most 10 px a frame, never beyond the dead zone in one frame.
+        for (float t = dt; t <= 0.5f; t += dt) {
+            InputInjector::TouchMove(0, {400.0f + 300.0f * t, 300});
+            Frame(dt);
+        }
+        EXPECT_TRUE(camera->controlled);
+        EXPECT_LT(camera->x, -1.0f) << "the swipe turned the camera";
+        InputInjector::TouchEnd(0);
+        Frame(dt);
+        EXPECT_EQ(pressed->releases, (std::vector<Type>{Type::Cancel}))
+            << "the part under the finger is cancelled, not tapped";
+    }
+}
+
 TEST_F(FreeCameraTest, LimitsAreWrittenBackSoAxisInputDoesNotPileUpAndFastFollowLandsOnTheOrbit) {
     center->AddComponent<Delimitor>();
     camera->type = CameraManned::InputType::Data;
