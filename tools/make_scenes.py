@@ -637,6 +637,7 @@ def make_menu(ctrl, tpl):
     menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
 
     menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
+                               unfoldedState="Unfolded",
                                delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
                                forestItems=[ref(pages["Forest"]), ref(plays["Forest"])],
                                underwaterItems=[ref(pages["Underwater"]), ref(plays["Underwater"])],
