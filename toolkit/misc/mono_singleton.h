@@ -52,7 +52,7 @@ public:
     static T* Existing() { return ManagedEnvironment::Instance().Get<T>(typeid(T)); }
     static T* Existing(std::string_view user) {
         T* found = Existing();
-        if (!found) ReportMissing(T::StaticType().name, user);
+        if (!found) MonoSingletonBase::ReportMissing(T::StaticType().name, user);
         return found;
     }
     static T* AutoLoader() { return AutoLoad::GetItem<T>(); }
