@@ -32,17 +32,10 @@ void ColorButton::OnClick() {
     painter->SelectColor(colorToUse);
     GameActions::PlayAnimations(onClick);
 
-    Engine::Ref<ColorButton> self(this);
-    CoroutineHolder::HoldCoroutine(GameActions::WaitUntil(
-        [self] {
-            const ColorButton* b = self.Get();
-            if (!b) return true;
-            const Painter* p = Painter::Existing();
-            return p && p->selectedColor() != b->colorToUse;
-        },
-        [self] {
-            if (ColorButton* b = self.Get()) GameActions::PlayAnimations(b->onDeselect);
-        }));
+    CoroutineHolder::HoldCoroutine(GameActions::DeselectWhen(this, [](const ColorButton& b) {
+        const Painter* p = Painter::Existing();
+        return p && p->selectedColor() != b.colorToUse;
+    }));
 }
 
 ENGINE_REGISTER(ColorButton) {

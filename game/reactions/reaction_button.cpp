@@ -26,17 +26,10 @@ void ReactionButton::OnClick() {
     reactions->SetCurrentAction(action);
     GameActions::PlayAnimations(onClick);
     // Ends with the button: a wait that outlived it would fire on a dead record in the next level.
-    const Engine::Ref<ReactionButton> self(this);
-    CoroutineHolder::HoldCoroutine(GameActions::WaitUntil(
-        [self] {
-            const ReactionButton* b = self.Get();
-            if (!b) return true;
-            const Reactions* r = Reactions::Existing();
-            return r && r->CurrentAction() != b->action;
-        },
-        [self] {
-            if (ReactionButton* b = self.Get()) GameActions::PlayAnimations(b->onDeselect);
-        }));
+    CoroutineHolder::HoldCoroutine(GameActions::DeselectWhen(this, [](const ReactionButton& b) {
+        const Reactions* r = Reactions::Existing();
+        return r && r->CurrentAction() != b.action;
+    }));
 }
 
 ENGINE_REGISTER(ReactionButton) {

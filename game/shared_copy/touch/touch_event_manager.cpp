@@ -206,6 +206,11 @@ bool TouchEventManager::IsInputUp() const {
     return (release && !release->empty()) || (cancel && !cancel->empty());
 }
 
+int TouchEventManager::DragPointer() const {
+    const auto* drag = Records(TypeEvent::Drag);
+    return drag && !drag->empty() ? drag->front().idPointer : PointerData::NO_POINTER;
+}
+
 std::vector<TouchEventManager::TypeEvent> TouchEventManager::dispatchOrder() const {
     std::vector<TypeEvent> order;
     for (const auto& entry : cachedDatas_) order.push_back(entry.first);

@@ -110,6 +110,8 @@ public:
     bool IsInputDown() const;  // a Press
     bool IsInputDrag() const;  // a Drag (a Stay does not count)
     bool IsInputUp() const;    // a Release or a Cancel
+    // The pointer of this frame's first Drag record; PointerData::NO_POINTER without one.
+    int DragPointer() const;
 
     // Screen position (x, y, 0) of the touch with that finger id, else the mouse position.
     static Engine::Vec3 GetInputPosition(int pointerID);

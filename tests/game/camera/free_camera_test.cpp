@@ -107,6 +107,28 @@ TEST_F(FreeCameraTest, ASlowSwipeTurnsTheCameraWhateverTheFrameRate) {
     }
 }
 
+TEST_F(FreeCameraTest, TheDraggingFingerSteersWhileAnotherRestsAndLifts) {
+    MakeTouchManager();
+    EnterFinalView();
+    InputInjector::TouchBegin(0, {100, 50});  // resting, on the palette say
+    Frame();
+    InputInjector::TouchBegin(1, {400, 300});
+    Frame();
+    InputInjector::TouchMove(1, {430, 300});
+    Frame();
+    ASSERT_TRUE(camera->controlled);
+    EXPECT_EQ(camera->pointer, 1);
+    InputInjector::TouchMove(1, {530, 300});
+    Frame();
+    EXPECT_NEAR(camera->x, -10.0f, 1e-4f) << "100 px of finger 1 at the default gain";
+    InputInjector::TouchEnd(0);
+    Frame();
+    EXPECT_TRUE(camera->controlled) << "the resting finger's release does not end the drag";
+    InputInjector::TouchEnd(1);
+    Frame();
+    EXPECT_FALSE(camera->controlled);
+}
+
 TEST_F(FreeCameraTest, LimitsAreWrittenBackSoAxisInputDoesNotPileUpAndFastFollowLandsOnTheOrbit) {
     center->AddComponent<Delimitor>();
     camera->type = CameraManned::InputType::Data;
