@@ -4,10 +4,10 @@
 
 #include "app/app_options.h"
 #include "app/autoplay.h"
+#include "app/back_key_on_menu.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
@@ -19,16 +19,6 @@ namespace {
 
 constexpr int kFramesPerSecond =
     30;  // what the menu asks for; set from the start so the loader runs at it too
-
-// Escape is the back key: the levels' home button takes it; on the menu it leaves the game.
-class BackKeyOnMenu : public Engine::EngineSystem {
-public:
-    void OnFrameEnd() override {
-        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        if (Engine::Input::GetKeyDown("escape") && scene && scene->name() == "Menu")
-            Engine::Application::Quit();
-    }
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
@@ -64,7 +54,7 @@ int main(int argc, char** argv) {
 
     if (options.autoplay.empty()) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
-        runtime.AddSystem(std::make_unique<BackKeyOnMenu>());
+        runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();
