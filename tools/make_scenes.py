@@ -949,7 +949,8 @@ def level(world, desc, ctrl, tpl):
                                  scale=[1.9, 0.005, 1.9],
                                  extra=[comp("ShadowFollow", axisLocked=2, target=ref(o),
                                              lockedPosition=[0, gy + 0.02, 0])]))
-    objects = [cam, light, touch, events, coordinator, end_target] + poses + [painter, reactions, ground] + \
+    keeper = obj("ColouringKeeper", comps=[comp("ColouringKeeper")])
+    objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
