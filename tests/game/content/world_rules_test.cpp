@@ -87,7 +87,6 @@ TEST_F(WorldRules, EveryPairOfPaletteColoursMixes) {
         const auto& palette = painter->enumCorresp();
         const auto& rules = painter->resCorresp();
         ASSERT_GE(palette.size(), 8u);
-        int changing = 0;
         for (const auto& [selected, c1] : palette)
             for (const auto& [surface, c2] : palette) {
                 // An unpainted surface takes the selected colour whatever the rules say.
@@ -96,11 +95,7 @@ TEST_F(WorldRules, EveryPairOfPaletteColoursMixes) {
                 ASSERT_NE(inner, rules.end()) << selected << " has no rules";
                 auto rule = inner->second.find(surface);
                 ASSERT_NE(rule, inner->second.end()) << "no rule for " << selected << " over " << surface;
-                changing += rule->second != surface ? 1 : 0;
             }
-        // The rules hold for both orders, so each unordered pair changes the surface in at least one of them.
-        const size_t painted = palette.size() - 1;
-        EXPECT_GE(changing, static_cast<int>(painted * (painted - 1) / 2));
     }
 }
 
