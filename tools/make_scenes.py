@@ -452,7 +452,8 @@ def ui(name, rt, comps=None, children=None, active=True, oid=None):
 def canvas(name, order, comps=None, children=None, active=True):
     return ui(name, rect((0, 0), (1, 1), size=(0, 0)),
               [comp("Canvas", sortingOrder=order),
-               comp("CanvasScaler", uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1)]
+               comp("CanvasScaler", uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1,
+                    screenMatchMode=1)]
               + (comps or []), children, active)
 
 
@@ -496,7 +497,8 @@ def add(a, b):
 def common_systems(cam_pos, cam_target, sky, fov=55, camera_comps=None):
     cam = obj("Main Camera", cam_pos, camera_look(cam_pos, cam_target), tag="MainCamera",
               comps=[comp("Camera", fieldOfView=fov, clearColor=hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
-                     comp("AudioListener")] + (camera_comps or []))
+                     comp("AudioListener"), comp("CameraWidthFit", designAspect=round(REF_W / REF_H, 4))] +
+              (camera_comps or []))
     light = obj("Directional Light", rot=[50, -30, 0], comps=[comp("Light", intensity=1.0, color=hexrgba("#fff6e8"))])
     touch = obj("TouchEventManager", comps=[comp("TouchEventManager", range=16, bubbleTouch=True,
                                                  UIBlockRaycast=True, deadZone=20)])
@@ -770,7 +772,8 @@ def level_ui(world, names, ctrl, tpl, accent):
         clicks(b)[:] = [call(b, "AudioLauncher", "BuildSound")]
         buttons.append(b)
     bar = ui("ColorBar", rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
-             [comp("Image", color=hexrgba("#ffffff", 0.85), raycastTarget=True)], buttons)
+             [comp("Image", color=hexrgba("#ffffff", 0.85), raycastTarget=True),
+              comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
 
     # Mixing panel: recipes of the palette, shown on demand (it pauses scene touches while open).
     def swatch(nm, x):
@@ -839,7 +842,7 @@ def level_ui(world, names, ctrl, tpl, accent):
     photo = ui("PhotoControls", rect(**STRETCH), [], [
         shutter, ui("Viewfinder", rect((0.5, 0.5), size=(900, 520)), [comp("Image", color=hexrgba("#ffffff", 0.12),
                                                                           raycastTarget=False)])], active=False)
-    raw = ui("Photo", rect((0.5, 0.5), size=(720, 405), pos=(0, 60)), [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
+    raw = ui("Photo", rect((0.5, 0.5), size=(720, 405), pos=(0, 70)), [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
     prev = with_icon(button("GalleryPrev", rect((0, 0), pivot=(0, 0), size=(110, 110), pos=(40, 24)), "#ffb703", "<", 60),
                      "arrow_left", ui, rect)
     nxt = with_icon(button("GalleryNext", rect((1, 0), pivot=(1, 0), size=(110, 110), pos=(-40, 24)), "#ffb703", ">", 60),

@@ -16,12 +16,14 @@ def icon_child(ui, rect, icon, fraction=ICON_FRACTION, name="Icon"):
 
 
 def with_icon(button, icon, ui, rect, fraction=ICON_FRACTION):
-    """`button` (from make_scenes.button) with its word label replaced by the picture `icon`."""
+    """`button` (from make_scenes.button) with its word label replaced by the picture `icon`, and never
+    smaller than a tenth of the screen's short side."""
     kids = [c for c in button.get("children", []) if c["name"] not in ("Label", "Title")]
     face = [i for i, c in enumerate(kids) if c["name"] == "Face"]
     at = face[0] + 1 if face else 0
     kids.insert(at, icon_child(ui, rect, icon, fraction))
     button["children"] = kids
+    button["components"].append({"type": "TouchTargetSize"})
     return button
 
 
