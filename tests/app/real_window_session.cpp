@@ -137,25 +137,72 @@ pid_t RealWindowSession::Spawn(const std::vector<std::string>& argv, const std::
     ::_exit(127);
 }
 
-int RealWindowSession::RunTool(const std::vector<std::string>& argv) {
+int RealWindowSession::RunTool(const std::vector<std::string>& argv, const std::filesystem::path& out) {
     std::vector<std::string> full = argv;
     full[0] = FindOnPath(argv[0]).string();
-    pid_t pid = Spawn(full, {"DISPLAY=:" + std::to_string(display_)}, "/dev/null", outDir_ / "tools.err");
+    pid_t pid = Spawn(full, {"DISPLAY=:" + std::to_string(display_)}, out, outDir_ / "tools.err");
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool RealWindowSession::StartGame(const std::filesystem::path& dataDir) {
+bool RealWindowSession::StartGame(const std::filesystem::path& dataDir,
+                                  const std::vector<std::string>& extraArgs) {
     if (!displayReady()) return false;
     Stop(game_, SIGKILL);
     gameLog_ = outDir_ / ("game-" + std::to_string(++gameRuns_) + ".log");
-    game_ = Spawn({GameBinary().string(), "--verbose", "--size",
-                   std::to_string(WIDTH) + "x" + std::to_string(HEIGHT), "--data-dir", dataDir.string()},
+    std::vector<std::string> args{GameBinary().string(), "--verbose", "--data-dir", dataDir.string()};
+    if (extraArgs.empty())
+        args.insert(args.end(), {"--size", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT)});
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    game_ = Spawn(args,
                   {"DISPLAY=:" + std::to_string(display_), "SDL_AUDIODRIVER=dummy",
                    "WORBEL_DATA_DIR=" + dataDir.string()},
                   outDir_ / ("game-" + std::to_string(gameRuns_) + ".out"), gameLog_);
     return game_ > 0;
+}
+
+std::string RealWindowSession::GameWindow() {
+    const std::filesystem::path found = outDir_ / "window.txt";
+    if (RunTool({"xdotool", "search", "--name", "Worbel Colors"}, found) != 0) return {};
+    std::string id = Engine::ReadAllText(found).value_or("");
+    return id.substr(0, id.find('\n'));
+}
+
+bool RealWindowSession::Key(const std::string& key) {
+    const std::string window = GameWindow();
+    if (window.empty()) return false;
+    RunTool({"xdotool", "windowfocus", "--sync", window});
+    return RunTool({"xdotool", "key", key}) == 0;
+}
+
+bool RealWindowSession::MoveWindow(int x, int y) {
+    const std::string window = GameWindow();
+    return !window.empty() &&
+           RunTool({"xdotool", "windowmove", "--sync", window, std::to_string(x), std::to_string(y)}) == 0;
+}
+
+bool RealWindowSession::WindowGeometry(int& x, int& y, int& width, int& height) {
+    const std::string window = GameWindow();
+    if (window.empty()) return false;
+    const std::filesystem::path shell = outDir_ / "geometry.txt";
+    if (RunTool({"xdotool", "getwindowgeometry", "--shell", window}, shell) != 0) return false;
+    std::stringstream lines(Engine::ReadAllText(shell).value_or(""));
+    std::string line;
+    int found = 0;
+    while (std::getline(lines, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        int* slot = key == "X"        ? &x
+                    : key == "Y"      ? &y
+                    : key == "WIDTH"  ? &width
+                    : key == "HEIGHT" ? &height
+                                      : nullptr;
+        if (slot) *slot = value, ++found;
+    }
+    return found == 4;
 }
 
 void RealWindowSession::KillGame() {

@@ -47,7 +47,7 @@ public:
     bool displayReady() const { return display_ >= 0; }
     const std::string& error() const { return error_; }
 
-    bool StartGame(const std::filesystem::path& dataDir);
+    bool StartGame(const std::filesystem::path& dataDir, const std::vector<std::string>& extraArgs = {});
     void KillGame();
     bool gameRunning() const;
     // True once the game's log holds a line containing `text` (at least `count` of them).
@@ -55,12 +55,18 @@ public:
     int LogCount(const std::string& text) const;
     std::string LogText() const;
     bool Click(int x, int y);
+    // A key press (xdotool key names: "F11", "Escape") sent to the game's window.
+    bool Key(const std::string& key);
+    // The game window's place and size on the screen; false while it has none.
+    bool WindowGeometry(int& x, int& y, int& width, int& height);
+    bool MoveWindow(int x, int y);
     Shot Screenshot(const std::string& name);
 
 private:
     pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                 const std::filesystem::path& out, const std::filesystem::path& err, int keepFd = -1);
-    int RunTool(const std::vector<std::string>& argv);
+    int RunTool(const std::vector<std::string>& argv, const std::filesystem::path& out = "/dev/null");
+    std::string GameWindow();
 
     std::filesystem::path outDir_;
     std::filesystem::path gameLog_;

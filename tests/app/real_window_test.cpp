@@ -79,3 +79,67 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window comes back at the size and place it was left (also after SIGKILL); F11 switches full screen
+// on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
+// key on the menu quits.
+TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
+    const std::filesystem::path out =
+        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
+    RealWindowSession s(out);
+    ASSERT_TRUE(s.displayReady()) << s.error();
+    const std::filesystem::path data = out / "data";
+    int x = 0, y = 0, w = 0, h = 0;
+    auto waitForWindow = [&] {
+        for (int i = 0; i < 300; ++i) {
+            if (s.WindowGeometry(x, y, w, h)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(s.StartGame(data, {"--size", "800x600"}));
+    ASSERT_TRUE(waitForWindow());
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    ASSERT_TRUE(s.MoveWindow(100, 50));
+    ASSERT_TRUE(s.WaitForLog("Display: window", 30.0));
+    s.Key("F11");
+    EXPECT_TRUE(s.WaitForLog("Display: full screen", 30.0)) << s.LogText();
+    s.Key("F11");
+    EXPECT_TRUE(s.WaitForLog("Display: windowed", 30.0)) << s.LogText();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // a frame or two to store the place
+    s.KillGame();
+
+    ASSERT_TRUE(s.StartGame(data, {"--fullscreen"}));  // no --size: the remembered window
+    ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();
+    s.Key("F11");
+    ASSERT_TRUE(s.WaitForLog("Display: windowed", 30.0)) << s.LogText();
+    ASSERT_TRUE(waitForWindow());
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    // Without a kiosk the back key on the menu ends the game.
+    for (int i = 0; i < 100 && s.gameRunning(); ++i) {
+        s.Key("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_FALSE(s.gameRunning()) << "escape on the menu quits";
+
+    ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
+    ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // the boot screen hands over to the menu
+    for (int i = 0; i < 5; ++i) {
+        s.Key("Escape");
+        s.Key("F11");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(s.gameRunning()) << "a kiosk survives the back key";
+    EXPECT_EQ(s.LogCount("Display: windowed"), 0) << "a kiosk never leaves full screen";
+}
+
+}  // namespace
