@@ -17,7 +17,7 @@ import struct
 import zlib
 
 import make_icons
-from scenes_child_ui import every_pair_rules, picture, with_icon
+from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -525,7 +525,8 @@ def make_boot(ctrl):
     loader = canvas("Loader", 200, [
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False),
         comp("Animator", controller=ctrl["loader"]),
-        comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)], [back, logo, sub] + dots)
+        comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)],
+        [preload_icons(make_icons.ICONS, ui, rect), back, logo, sub] + dots)
     write_json("scenes/Boot.json", {"objects": [cam, loader]})
 
 

@@ -27,6 +27,13 @@ def with_icon(button, icon, ui, rect, fraction=ICON_FRACTION):
     return button
 
 
+def preload_icons(icons, ui, rect):
+    """Every icon drawn once, tiny and under the boot screen's backdrop: the pictures are decoded and sent to
+    the GPU while the boot screen shows anyway, not when the menu or a level opens."""
+    return ui("IconPreload", rect((0, 0), size=(2, 2), pos=(1, 1)), children=[
+        picture(f"Preload_{n}", n, ui, rect((0.5, 0.5), size=(2, 2))) for n in icons])
+
+
 def picture(name, icon, ui, rect_comp):
     """A picture on its own (no button): the boot screen, the curtain."""
     return ui(name, rect_comp,
