@@ -156,8 +156,9 @@ bool RealWindowSession::StartGame(const std::filesystem::path& dataDir,
         args.insert(args.end(), {"--size", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT)});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     game_ = Spawn(args,
+                  // Two software-rendering threads: the other tests run beside this one.
                   {"DISPLAY=:" + std::to_string(display_), "SDL_AUDIODRIVER=dummy",
-                   "WORBEL_DATA_DIR=" + dataDir.string()},
+                   "WORBEL_DATA_DIR=" + dataDir.string(), "LP_NUM_THREADS=2"},
                   outDir_ / ("game-" + std::to_string(gameRuns_) + ".out"), gameLog_);
     return game_ > 0;
 }
