@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(Renderer) {}
+ENGINE_REGISTER(Renderer) {
+    type.Tracked();
+}
 ENGINE_REGISTER(MeshFilter) {}
 ENGINE_REGISTER(MeshRenderer) {}
 ENGINE_REGISTER(SkinnedMeshRenderer) {}
