@@ -30,6 +30,11 @@ TEST(AppOptions, ReadsEveryOption) {
     AppOptions all;
     ASSERT_TRUE(Parse({"--autoplay", "ALL"}, all, error));
     EXPECT_EQ(all.autoplay, WorldNames());
+    AppOptions twice;
+    ASSERT_TRUE(Parse({"--autoplay", "all", "--autoplay", "candy"}, twice, error));
+    std::vector<std::string> expected = WorldNames();
+    expected.push_back("Candy");
+    EXPECT_EQ(twice.autoplay, expected);
 }
 
 TEST(AppOptions, RefusesBadInputWithTheReason) {
