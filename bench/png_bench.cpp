@@ -44,7 +44,10 @@ std::vector<uint8_t> WorldFrame(int w, int h) {
     shot.ReadPixels(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
     const auto& px = shot.GetPixels32();
     const auto* bytes = reinterpret_cast<const uint8_t*>(px.data());
-    return {bytes, bytes + px.size() * 4};
+    std::vector<uint8_t> frame(bytes, bytes + px.size() * 4);
+    runtime.reset();
+    Display::Close();  // the core benchmarks measure frames that draw nothing
+    return frame;
 }
 
 void BM_PngEncodeAgainstStbLevel8(benchmark::State& state) {

@@ -57,6 +57,11 @@ struct Session {
         BuildScene();
         runtime->StepFrames(3, 1.0f / 60.0f);
     }
+    // Closed again: the core benchmarks measure frames that draw nothing.
+    ~Session() {
+        runtime.reset();
+        Display::Close();
+    }
     std::unique_ptr<Runtime> runtime;
 };
 
