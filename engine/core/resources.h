@@ -8,7 +8,7 @@
 //
 // A template file holds one object entry under "object"; a data-asset file names its class under "type"
 // beside its fields. Everything loaded is cached for the runtime's life; a file that fails to load is
-// reported (file, object, field) and yields nothing.
+// reported (file, object, field) and yields nothing. Objects made in memory are freed with their owner.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/in_memory_objects.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 
@@ -50,9 +51,10 @@ public:
             if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
         return out;
     }
+    // Freed when destroyed, when `owner` is destroyed, or at the runtime's end (in_memory_objects.h).
     template <class T>
-    static T* CreateInMemory() {
-        return static_cast<T*>(Adopt(std::unique_ptr<Object>(new T())));
+    static T* CreateInMemory(Object* owner = nullptr) {
+        return static_cast<T*>(InMemoryObjects::Adopt(std::unique_ptr<Object>(new T()), owner));
     }
 
     // The text of a JSON asset (registered text first, then the file).

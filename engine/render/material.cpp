@@ -65,8 +65,8 @@ Texture* MaterialPropertyBlock::GetTexture(const std::string& name) const {
 
 Material::Material(Shader* s) : shader(s) {}
 
-Material* Material::Instantiate(const Material& source) {
-    auto* m = Resources::CreateInMemory<Material>();
+Material* Material::Instantiate(const Material& source, Object* owner) {
+    auto* m = Resources::CreateInMemory<Material>(owner);
     m->SetName(source.name() + " (Instance)");
     m->shader = source.shader;
     m->shaderName = source.shaderName;
