@@ -57,11 +57,13 @@ std::string SceneText(int objects, bool rich) {
         const std::string target = "\"target\": \"#o" + std::to_string(i / 2) + "\"";
         const std::string fields = rich ? "\"speed\": 2.5, \"count\": " + n +
                                               ", \"label\": \"hello\", \"offset\": [0, 1, 0], "
-                                              "\"weights\": [0.25, 0.5, 0.25], " + target
+                                              "\"weights\": [0.25, 0.5, 0.25], " +
+                                              target
                                         : "\"speed\": 2.5, \"label\": \"hello\", " + target;
-        return "{\"name\": \"obj" + n + "\", \"id\": \"o" + n + "\", \"position\": [1, 2, 3], \"rotation\": [0, 45, 0]" +
-               (rich ? ", \"scale\": [1, 1, 1]" : "") + ", \"components\": [{\"type\": \"BenchCarrier\", " + fields +
-               "}]" + children + "}";
+        return "{\"name\": \"obj" + n + "\", \"id\": \"o" + n +
+               "\", \"position\": [1, 2, 3], \"rotation\": [0, 45, 0]" +
+               (rich ? ", \"scale\": [1, 1, 1]" : "") + ", \"components\": [{\"type\": \"BenchCarrier\", " +
+               fields + "}]" + children + "}";
     };
     for (int i = 0; i < objects; i += 2) {
         if (i) s += ",";
@@ -89,7 +91,9 @@ struct Sizes {
     std::vector<double> parse, load, unload, ratio;
 };
 
-std::string Name(const Sizes& s) { return (s.rich ? "rich_" : "light_") + std::to_string(s.objects / 1000) + "k_"; }
+std::string Name(const Sizes& s) {
+    return (s.rich ? "rich_" : "light_") + std::to_string(s.objects / 1000) + "k_";
+}
 
 void BM_SceneLoadAgainstJsonParse(benchmark::State& state) {
     Log::SetQuiet(true);

@@ -30,7 +30,8 @@ void EventList::Invoke() const {
         try {
             method->invoke(*target, call.argument);
         } catch (const std::exception& e) {
-            Log::Error("Event call \"" + call.method + "\" on " + target->ToString() + " failed: " + e.what());
+            Log::Error("Event call \"" + call.method + "\" on " + target->ToString() +
+                       " failed: " + e.what());
         }
     }
     const auto listeners = listeners_;
@@ -48,16 +49,23 @@ void EventList::Invoke() const {
 namespace Engine {
 
 namespace {
-const std::vector<std::string> kCallKeys = {"target", "component", "method", "int", "float", "bool", "string", "object"};
+const std::vector<std::string> kCallKeys = {"target", "component", "method", "int",
+                                            "float",  "bool",      "string", "object"};
 
 const char* ArgumentKindName(CallArgument::Kind kind) {
     switch (kind) {
-        case CallArgument::Kind::None: return "no argument";
-        case CallArgument::Kind::Bool: return "\"bool\"";
-        case CallArgument::Kind::Int: return "\"int\"";
-        case CallArgument::Kind::Float: return "\"float\"";
-        case CallArgument::Kind::String: return "\"string\"";
-        case CallArgument::Kind::Object: return "\"object\"";
+        case CallArgument::Kind::None:
+            return "no argument";
+        case CallArgument::Kind::Bool:
+            return "\"bool\"";
+        case CallArgument::Kind::Int:
+            return "\"int\"";
+        case CallArgument::Kind::Float:
+            return "\"float\"";
+        case CallArgument::Kind::String:
+            return "\"string\"";
+        case CallArgument::Kind::Object:
+            return "\"object\"";
     }
     return "an argument";
 }
@@ -76,8 +84,8 @@ void CheckOperation(void* target, std::string_view, LoadContext& ctx) {
     const MethodInfo* method = type->FindMethod(call.method);
     if (!method) ctx.Fail("\"" + type->name + "\" has no operation \"" + call.method + "\"");
     if (method->argument != call.argument.kind && call.argument.kind != CallArgument::Kind::None)
-        ctx.Fail("operation \"" + call.method + "\" takes " + ArgumentKindName(method->argument) + ", the call gives " +
-                 ArgumentKindName(call.argument.kind));
+        ctx.Fail("operation \"" + call.method + "\" takes " + ArgumentKindName(method->argument) +
+                 ", the call gives " + ArgumentKindName(call.argument.kind));
 }
 }  // namespace
 
@@ -124,7 +132,8 @@ void FieldCodec<EventList>::Read(EventList& v, const Json& j, LoadContext& ctx) 
             ctx.PopField();
             return true;
         };
-        readArgument("int", CallArgument::Kind::Int, a.i) || readArgument("float", CallArgument::Kind::Float, a.f) ||
+        readArgument("int", CallArgument::Kind::Int, a.i) ||
+            readArgument("float", CallArgument::Kind::Float, a.f) ||
             readArgument("bool", CallArgument::Kind::Bool, a.b) ||
             readArgument("string", CallArgument::Kind::String, a.s) ||
             readArgument("object", CallArgument::Kind::Object, a.object);
@@ -141,12 +150,23 @@ void FieldCodec<EventList>::Write(const EventList& v, Json& j) {
         if (!c.component.empty()) e["component"] = c.component;
         FieldCodec<Ref<Object>>::Write(c.target, e["target"]);
         switch (c.argument.kind) {
-            case CallArgument::Kind::Int: e["int"] = c.argument.i; break;
-            case CallArgument::Kind::Float: e["float"] = c.argument.f; break;
-            case CallArgument::Kind::Bool: e["bool"] = c.argument.b; break;
-            case CallArgument::Kind::String: e["string"] = c.argument.s; break;
-            case CallArgument::Kind::Object: FieldCodec<Ref<Object>>::Write(c.argument.object, e["object"]); break;
-            case CallArgument::Kind::None: break;
+            case CallArgument::Kind::Int:
+                e["int"] = c.argument.i;
+                break;
+            case CallArgument::Kind::Float:
+                e["float"] = c.argument.f;
+                break;
+            case CallArgument::Kind::Bool:
+                e["bool"] = c.argument.b;
+                break;
+            case CallArgument::Kind::String:
+                e["string"] = c.argument.s;
+                break;
+            case CallArgument::Kind::Object:
+                FieldCodec<Ref<Object>>::Write(c.argument.object, e["object"]);
+                break;
+            case CallArgument::Kind::None:
+                break;
         }
         j.push_back(std::move(e));
     }

@@ -18,8 +18,11 @@ static std::string Describe(const std::string& file, const std::string& objectPa
 }
 
 LoadError::LoadError(std::string f, std::string o, std::string fi, const std::string& m)
-    : std::runtime_error(Describe(f, o, fi, m)), file(std::move(f)), objectPath(std::move(o)),
-      field(std::move(fi)), message(m) {}
+    : std::runtime_error(Describe(f, o, fi, m)),
+      file(std::move(f)),
+      objectPath(std::move(o)),
+      field(std::move(fi)),
+      message(m) {}
 
 namespace {
 
@@ -93,8 +96,8 @@ Json ParseDataText(std::string_view text, const std::string& file) {
     size_t where = 0;
     if (!NestingWithin(text, LoadLimits::kJsonDepth, where))
         throw LoadError(file, "", "",
-                        "values nest more than " + std::to_string(LoadLimits::kJsonDepth) + " levels deep at " +
-                            Position(text, where));
+                        "values nest more than " + std::to_string(LoadLimits::kJsonDepth) +
+                            " levels deep at " + Position(text, where));
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -106,15 +109,23 @@ Json ParseDataText(std::string_view text, const std::string& file) {
 
 const char* JsonKindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "true or false";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a number with a fraction";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "true or false";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a number with a fraction";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "a whole number";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "a whole number";
+        default:
+            return "something else";
     }
 }
 
@@ -174,13 +185,15 @@ void LoadContext::RunFixups() {
 }
 
 void CheckUnknownKeys(const Json& j, size_t matched, const std::vector<std::string>& fieldNames,
-                      const std::string& owner, std::initializer_list<const char*> entryKeys, LoadContext& ctx) {
+                      const std::string& owner, std::initializer_list<const char*> entryKeys,
+                      LoadContext& ctx) {
     size_t own = 0;
     for (const char* key : entryKeys) own += j.contains(key) ? 1 : 0;
     if (matched + own >= j.size()) return;
     for (const auto& [key, value] : j.items()) {
         if (std::find(fieldNames.begin(), fieldNames.end(), key) != fieldNames.end()) continue;
-        if (std::any_of(entryKeys.begin(), entryKeys.end(), [&](const char* k) { return key == k; })) continue;
+        if (std::any_of(entryKeys.begin(), entryKeys.end(), [&](const char* k) { return key == k; }))
+            continue;
         std::string best;
         size_t bestDistance = std::max<size_t>(2, key.size() / 3) + 1;
         for (const std::string& name : fieldNames)
@@ -208,8 +221,8 @@ void Detail::FailEnumName(const std::string& text, const char* const* names, siz
 
 long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long long max, LoadContext& ctx) {
     const auto outOfRange = [&] {
-        ctx.Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
-                 j.dump());
+        ctx.Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                 ", got " + j.dump());
     };
     if (j.is_number_unsigned()) {
         const auto u = j.get<unsigned long long>();
@@ -269,8 +282,8 @@ void FieldCodec<Quat>::Read(Quat& v, const Json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 4) {
         float q[4];
         ReadVector(q, 4, j, ctx);
-        const double length = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] +
-                                         double(q[3]) * q[3]);
+        const double length =
+            std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
         if (!(length > 1e-6)) ctx.Fail("a rotation [x, y, z, w] must not be all zeros");
         v = Quat(q[0], q[1], q[2], q[3]).Normalized();
         return;
@@ -291,7 +304,8 @@ void FieldCodec<Quat>::Write(const Quat& v, Json& j) {
 void FieldCodec<Rgba>::Read(Rgba& v, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         auto parsed = Rgba::FromHex(j.get_ref<const std::string&>());
-        if (!parsed) ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + j.get<std::string>() + "\"");
+        if (!parsed)
+            ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + j.get<std::string>() + "\"");
         v = *parsed;
         return;
     }
@@ -321,7 +335,8 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& v, const Json& j, LoadCont
     for (size_t i = 0; i < keys->size(); ++i) {
         const Json& k = (*keys)[i];
         ctx.PushIndex(i);
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ctx.Fail("a key is [time, value] or [time, value, in, out]");
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            ctx.Fail("a key is [time, value] or [time, value, in, out]");
         float f[4] = {0, 0, 0, 0};
         ReadVector(f, static_cast<int>(k.size()), k, ctx);
         ctx.PopField();
@@ -333,7 +348,8 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& v, const Json& j, LoadCont
 void FieldCodec<AnimationCurve>::Write(const AnimationCurve& v, Json& j) {
     j = Json::object();
     Json keys = Json::array();
-    for (const Keyframe& k : v.Keys()) keys.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+    for (const Keyframe& k : v.Keys())
+        keys.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
     j["keys"] = std::move(keys);
 }
 

@@ -14,12 +14,12 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <string_view>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -115,7 +115,8 @@ private:
 // the field walk found; only when it falls short are the names listed, so the common case costs nothing.
 // `entryKeys` are the keys of the entry itself (e.g. "type", "id") that are not fields.
 void CheckUnknownKeys(const Json& j, size_t matched, const std::vector<std::string>& fieldNames,
-                      const std::string& owner, std::initializer_list<const char*> entryKeys, LoadContext& ctx);
+                      const std::string& owner, std::initializer_list<const char*> entryKeys,
+                      LoadContext& ctx);
 
 // Source-to-clone map while cloning; references to objects outside the clone are kept.
 class CloneContext {
@@ -139,8 +140,10 @@ T* Coerce(Object* found) {
 }
 template <class T>
 const TypeInfo* StaticTypeOf() {
-    if constexpr (requires { T::StaticType(); }) return &T::StaticType();
-    else return nullptr;
+    if constexpr (requires { T::StaticType(); })
+        return &T::StaticType();
+    else
+        return nullptr;
 }
 }  // namespace Detail
 
@@ -148,7 +151,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-concept HasFields = requires(T& t, int& v) { t.template Fields<int>(v); };
+concept HasFields = requires(T& t, int& v) {
+    t.template Fields<int>(v);
+};
 
 // ---- walks ----
 struct JsonReadVisitor {
@@ -168,7 +173,8 @@ struct JsonReadVisitor {
         ctx.PopField();
     }
     static bool IsEntryKey(const char* name) {
-        return std::strcmp(name, "type") == 0 || std::strcmp(name, "id") == 0 || std::strcmp(name, "fields") == 0;
+        return std::strcmp(name, "type") == 0 || std::strcmp(name, "id") == 0 ||
+               std::strcmp(name, "fields") == 0;
     }
 };
 
@@ -213,14 +219,16 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     static void Read(T& v, const Json& j, LoadContext& ctx) {
         if constexpr (std::is_integral_v<T>) {
             if constexpr (std::is_signed_v<T>) {
-                v = static_cast<T>(Detail::ReadWholeNumber(j, std::numeric_limits<T>::min(),
-                                                           static_cast<unsigned long long>(std::numeric_limits<T>::max()), ctx));
+                v = static_cast<T>(Detail::ReadWholeNumber(
+                    j, std::numeric_limits<T>::min(),
+                    static_cast<unsigned long long>(std::numeric_limits<T>::max()), ctx));
             } else {
                 // Unsigned values above the signed range come back through the two's complement.
                 v = static_cast<T>(Detail::ReadWholeNumber(j, 0, std::numeric_limits<T>::max(), ctx));
             }
         } else {
-            v = static_cast<T>(Detail::ReadFiniteNumber(j, static_cast<double>(std::numeric_limits<T>::max()), ctx));
+            v = static_cast<T>(
+                Detail::ReadFiniteNumber(j, static_cast<double>(std::numeric_limits<T>::max()), ctx));
         }
     }
     static void Write(const T& v, Json& j) { j = v; }
@@ -230,9 +238,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <>
 struct FieldCodec<bool> {
     static void Read(bool& v, const Json& j, LoadContext& ctx) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() != 0;
-        else ctx.Expected("true or false", j);
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1))
+            v = j.get<long long>() != 0;
+        else
+            ctx.Expected("true or false", j);
     }
     static void Write(const bool& v, Json& j) { j = v; }
     static void Copy(const bool& from, bool& to, CloneContext*) { to = from; }
@@ -264,7 +275,8 @@ bool IsDeclaredEnumValue(long long value) {
         DeclaredEnumTable<T>(std::make_integer_sequence<int, kEnumScanMax - kEnumScanMin>{});
     return value >= kEnumScanMin && value < kEnumScanMax && table[static_cast<size_t>(value - kEnumScanMin)];
 }
-[[noreturn]] void FailEnumName(const std::string& text, const char* const* names, size_t count, LoadContext& ctx);
+[[noreturn]] void FailEnumName(const std::string& text, const char* const* names, size_t count,
+                               LoadContext& ctx);
 }  // namespace Detail
 
 // Enums are read as their number, or as a name when EnumNames<T> lists them (names are the values 0, 1...).
@@ -275,8 +287,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         const auto& names = EnumNames<T>::names;
         if (j.is_number_integer()) {
             using U = std::underlying_type_t<T>;
-            const long long n = Detail::ReadWholeNumber(j, static_cast<long long>(std::numeric_limits<U>::min()),
-                                                        static_cast<unsigned long long>(std::numeric_limits<U>::max()), ctx);
+            const long long n =
+                Detail::ReadWholeNumber(j, static_cast<long long>(std::numeric_limits<U>::min()),
+                                        static_cast<unsigned long long>(std::numeric_limits<U>::max()), ctx);
             const bool known = names.empty() ? Detail::IsDeclaredEnumValue<T>(n)
                                              : n >= 0 && n < static_cast<long long>(names.size());
             if (!known) ctx.Fail(std::to_string(n) + " is not a value of this enum");
@@ -301,9 +314,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
     static void Read(std::string& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.get_ref<const std::string&>();
-        else ctx.Expected("a string", j);
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.get_ref<const std::string&>();
+        else
+            ctx.Expected("a string", j);
     }
     static void Write(const std::string& v, Json& j) { j = v; }
     static void Copy(const std::string& from, std::string& to, CloneContext*) { to = from; }
@@ -399,8 +415,10 @@ struct FieldCodec<Ref<T>> {
     static void Write(const Ref<T>& v, Json& j) {
         if (T* p = v.Get()) {
             const Object* o;
-            if constexpr (std::is_base_of_v<Object, T>) o = p;
-            else o = dynamic_cast<const Object*>(p);
+            if constexpr (std::is_base_of_v<Object, T>)
+                o = p;
+            else
+                o = dynamic_cast<const Object*>(p);
             j = "#" + std::to_string(o ? o->GetInstanceID() : 0);
         } else {
             j = nullptr;
@@ -410,8 +428,10 @@ struct FieldCodec<Ref<T>> {
         T* p = from.Get();
         if (ctx && p) {
             const Object* o;
-            if constexpr (std::is_base_of_v<Object, T>) o = p;
-            else o = dynamic_cast<const Object*>(p);
+            if constexpr (std::is_base_of_v<Object, T>)
+                o = p;
+            else
+                o = dynamic_cast<const Object*>(p);
             if (Object* mapped = ctx->Mapped(o)) {
                 to = Ref<T>(dynamic_cast<T*>(mapped));
                 return;
@@ -462,7 +482,8 @@ struct FieldCodec<AnimationCurve> {
     static void Copy(const AnimationCurve& from, AnimationCurve& to, CloneContext*) { to = from; }
 };
 
-// [ { "target": "#id", "component": "Class", "method": "Name", "int" | "float" | "bool" | "string" | "object": v } ]
+// [ { "target": "#id", "component": "Class", "method": "Name", "int" | "float" | "bool" | "string" |
+// "object": v } ]
 template <>
 struct FieldCodec<EventList> {
     static void Read(EventList& v, const Json& j, LoadContext& ctx);

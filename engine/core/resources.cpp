@@ -26,7 +26,7 @@ struct Cache {
     std::unordered_map<std::string, Object*> assets;
     std::vector<std::unique_ptr<Object>> owned;
     std::unordered_map<std::string, bool> failed;  // reported once
-    std::vector<std::string> loading;               // paths being loaded, outermost first
+    std::vector<std::string> loading;              // paths being loaded, outermost first
 };
 Cache& C() {
     static Cache c;
@@ -55,16 +55,21 @@ bool SafePath(const std::string& path) {
 }();
 }  // namespace
 
-std::string Resources::FullPath(const std::string& assetPath) { return Application::AssetsPath() + "/" + assetPath; }
+std::string Resources::FullPath(const std::string& assetPath) {
+    return Application::AssetsPath() + "/" + assetPath;
+}
 
 namespace {
-std::string FileOf(const std::string& assetPath) { return assetPath + ".json"; }
+std::string FileOf(const std::string& assetPath) {
+    return assetPath + ".json";
+}
 
 // A JSON asset's text; throws a LoadError when it is there but cannot be read (too large, a folder...).
 std::optional<std::string> ReadJsonAsset(const std::string& assetPath) {
     auto& c = C();
     if (auto it = c.texts.find(assetPath); it != c.texts.end()) return it->second;
-    if (!SafePath(assetPath)) throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
+    if (!SafePath(assetPath))
+        throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
     DataFileRead file = ReadDataFile(Resources::FullPath(assetPath) + ".json", DataFileLimit::kJson);
     if (file) return std::move(file.bytes);
     if (file.error == "not found") return std::nullopt;
@@ -91,7 +96,9 @@ void Resources::ClearRegisteredTexts() {
     C().failed.clear();
 }
 
-void Resources::RegisterLoader(const std::string& extension, Loader loader) { C().loaders[extension] = std::move(loader); }
+void Resources::RegisterLoader(const std::string& extension, Loader loader) {
+    C().loaders[extension] = std::move(loader);
+}
 
 Object* Resources::Adopt(std::unique_ptr<Object> asset) {
     Object* raw = asset.get();
@@ -133,7 +140,8 @@ public:
             Refuse("a cycle of assets: " + chain + path, path, from);
         }
         if (static_cast<int>(loading.size()) >= LoadLimits::kAssetNesting)
-            Refuse("assets nest more than " + std::to_string(LoadLimits::kAssetNesting) + " deep", path, from);
+            Refuse("assets nest more than " + std::to_string(LoadLimits::kAssetNesting) + " deep", path,
+                   from);
         loading.push_back(path);
     }
     ~LoadingGuard() { C().loading.pop_back(); }
@@ -200,7 +208,9 @@ std::unique_ptr<Object> BuildDataAsset(const Json& j, const std::string& assetPa
     return asset;
 }
 
-bool IsTemplateText(const Json& j) { return j.is_object() && j.contains("object"); }
+bool IsTemplateText(const Json& j) {
+    return j.is_object() && j.contains("object");
+}
 
 }  // namespace
 
@@ -266,8 +276,10 @@ static Object* LoadAssetOrThrow(const std::string& assetPath, const TypeInfo* wa
     Object* result = nullptr;
     if (!ext.empty() && ext != "json") {
         auto loader = c.loaders.find(ext);
-        if (loader == c.loaders.end()) throw LoadError(assetPath, "", "", "no loader for \"." + ext + "\" files");
-        if (!SafePath(assetPath)) throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
+        if (loader == c.loaders.end())
+            throw LoadError(assetPath, "", "", "no loader for \"." + ext + "\" files");
+        if (!SafePath(assetPath))
+            throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
         std::string error;
         std::unique_ptr<Object> loaded;
         try {
@@ -277,7 +289,11 @@ static Object* LoadAssetOrThrow(const std::string& assetPath, const TypeInfo* wa
         } catch (const std::exception& e) {
             error = e.what();
         }
-        if (!loaded) throw LoadError(assetPath, "", "", error.empty() ? "cannot be loaded" : error);
+        if (!loaded) {
+            if (error.empty()) error = "cannot be loaded";
+            if (from) from->Fail("cannot load \"" + assetPath + "\": " + error);
+            throw LoadError(assetPath, "", "", error);
+        }
         const std::string name = BaseName(assetPath);
         loaded->SetName(name.substr(0, name.rfind('.')));
         result = Resources::Adopt(std::move(loaded));
@@ -327,13 +343,16 @@ static Object* LoadAssetAny(const std::string& assetPath, const TypeInfo* wanted
     }
 }
 
-Object* Resources::LoadAsset(const std::string& assetPath, const TypeInfo* wanted) { return LoadAssetAny(assetPath, wanted); }
+Object* Resources::LoadAsset(const std::string& assetPath, const TypeInfo* wanted) {
+    return LoadAssetAny(assetPath, wanted);
+}
 
 std::vector<Object*> Resources::LoadAllIn(const std::string& folder, const TypeInfo& type) {
     std::vector<std::string> paths;
     const std::string prefix = folder + "/";
     for (const auto& [path, text] : C().texts)
-        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) paths.push_back(path);
+        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos)
+            paths.push_back(path);
     std::error_code ec;
     if (SafePath(folder))
         for (const auto& entry : std::filesystem::directory_iterator(FullPath(folder), ec)) {

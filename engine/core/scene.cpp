@@ -19,15 +19,21 @@ std::map<std::string, std::string>& SceneTexts() {
     static std::map<std::string, std::string> texts;
     return texts;
 }
-SceneManager& Manager() { return Runtime::Current().scenes(); }
+SceneManager& Manager() {
+    return Runtime::Current().scenes();
+}
 
 bool ValidSceneName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
 }
 
-std::string ScenePath(const std::string& name) { return Application::AssetsPath() + "/scenes/" + name + ".json"; }
+std::string ScenePath(const std::string& name) {
+    return Application::AssetsPath() + "/scenes/" + name + ".json";
+}
 
-std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+std::string SceneFile(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
 
 // nullopt when there is no such scene; throws a LoadError when the file is there but cannot be read.
 std::optional<std::string> SceneText(const std::string& name) {
@@ -58,11 +64,19 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Manager().sceneLoaded_; }
-Event<Scene*>& SceneManager::sceneUnloaded() { return Manager().sceneUnloaded_; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Manager().sceneLoaded_;
+}
+Event<Scene*>& SceneManager::sceneUnloaded() {
+    return Manager().sceneUnloaded_;
+}
 
-void SceneManager::RegisterSceneText(const std::string& name, std::string json) { SceneTexts()[name] = std::move(json); }
-void SceneManager::ClearRegisteredScenes() { SceneTexts().clear(); }
+void SceneManager::RegisterSceneText(const std::string& name, std::string json) {
+    SceneTexts()[name] = std::move(json);
+}
+void SceneManager::ClearRegisteredScenes() {
+    SceneTexts().clear();
+}
 
 bool SceneManager::SceneExists(const std::string& name) {
     if (SceneTexts().count(name)) return true;
@@ -97,7 +111,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
         op->failed_ = true;
         return op;
     }
-    Manager().requests_.push_back({Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
+    Manager().requests_.push_back(
+        {Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
     return op;
 }
 
@@ -106,7 +121,9 @@ bool SceneManager::IsSceneLoaded(const std::string& name) {
     return s && s->loaded_;
 }
 
-Scene* SceneManager::GetActiveScene() { return Manager().active_; }
+Scene* SceneManager::GetActiveScene() {
+    return Manager().active_;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     SceneManager& m = Manager();
@@ -131,9 +148,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(LoadedScenes().size());
+}
 
-Scene* SceneManager::PersistentScene() { return Manager().persistent_.get(); }
+Scene* SceneManager::PersistentScene() {
+    return Manager().persistent_.get();
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
@@ -255,8 +276,10 @@ void SceneManager::ProcessRequests() {
     if (requests_.empty()) return;
     std::vector<Request> now, later;
     for (Request& r : requests_) {
-        bool ready = r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
-        if (r.operation && r.frameRequested < Time::frameCount()) r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
+        bool ready =
+            r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
+        if (r.operation && r.frameRequested < Time::frameCount())
+            r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
         (ready ? now : later).push_back(std::move(r));
     }
     requests_ = std::move(later);

@@ -13,7 +13,6 @@
 namespace Engine {
 namespace {
 
-
 void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
     if (auto it = entry.find("position"); it != entry.end()) {
         ctx.PushField("position");
@@ -44,18 +43,21 @@ void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
     }
 }
 
-const std::vector<std::string> kObjectKeys = {"name",     "id",    "tag",        "layer",     "active",  "position",
-                                              "rotation", "scale", "components", "children", "template"};
+const std::vector<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "template"};
 
 // The fields a class lists, once per class (unknown keys are rare; this is their slow path only).
 const std::vector<std::string>& FieldNamesOf(const TypeInfo& type) {
     static std::unordered_map<const TypeInfo*, std::vector<std::string>> names;
     auto it = names.find(&type);
-    if (it == names.end()) it = names.emplace(&type, type.fieldNames ? type.fieldNames() : std::vector<std::string>{}).first;
+    if (it == names.end())
+        it = names.emplace(&type, type.fieldNames ? type.fieldNames() : std::vector<std::string>{}).first;
     return it->second;
 }
 
-const std::string& ReadString(const Json& entry, const char* key, const std::string& fallback, LoadContext& ctx) {
+const std::string& ReadString(const Json& entry, const char* key, const std::string& fallback,
+                              LoadContext& ctx) {
     auto it = entry.find(key);
     if (it == entry.end()) return fallback;
     if (!it->is_string()) {
@@ -72,7 +74,9 @@ const std::string& ReadString(const Json& entry, const char* key, const std::str
 void ReadComponentFields(const TypeInfo& type, Object& target, const Json& entry, LoadContext& ctx) {
     ctx.skipEntryKeys = true;
     type.read(target, entry, ctx);
-    if (ctx.strictKeys) CheckUnknownKeys(entry, ctx.matchedKeys, FieldNamesOf(type), type.name, {"type", "id", "fields", "name"}, ctx);
+    if (ctx.strictKeys)
+        CheckUnknownKeys(entry, ctx.matchedKeys, FieldNamesOf(type), type.name,
+                         {"type", "id", "fields", "name"}, ctx);
     if (auto inner = entry.find("fields"); inner != entry.end()) {
         ctx.PushField("fields");
         if (!inner->is_object()) ctx.Expected("an object", *inner);
@@ -99,8 +103,8 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
     ctx.PopField();
 }
 
-GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                                      std::vector<GameObject*>& made, int depth) {
+GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx,
+                                      bool asTemplate, std::vector<GameObject*>& made, int depth) {
     Runtime& rt = Runtime::Current();
     if (!entry.is_object()) ctx.Expected("an object entry", entry);
     if (depth > LoadLimits::kObjectDepth)
@@ -149,7 +153,8 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
     if (auto it = entry.find("id"); it != entry.end()) {
         ctx.PushField("id");
         if (!it->is_string()) ctx.Expected("a string", *it);
-        if (!ctx.ids.emplace(it->get<std::string>(), go).second) ctx.Fail("duplicate id \"" + it->get<std::string>() + "\"");
+        if (!ctx.ids.emplace(it->get<std::string>(), go).second)
+            ctx.Fail("duplicate id \"" + it->get<std::string>() + "\"");
         ctx.PopField();
     }
     if (auto list = entry.find("components"); list != entry.end()) {
@@ -226,7 +231,8 @@ std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& c
             ctx.Expected("a list", objects);
         }
         roots.reserve(objects.size());
-        for (const Json& entry : objects) roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made, 0));
+        for (const Json& entry : objects)
+            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made, 0));
     });
     return roots;
 }
@@ -304,8 +310,8 @@ GameObject* SceneBuilder::CloneDetached(const GameObject& original, bool asTempl
     return static_cast<GameObject*>(ctx.map.at(&original));
 }
 
-GameObject* SceneBuilder::Clone(const GameObject& original, const Vec3& localPosition, const Quat& localRotation,
-                                GameObject* parent) {
+GameObject* SceneBuilder::Clone(const GameObject& original, const Vec3& localPosition,
+                                const Quat& localRotation, GameObject* parent) {
     Runtime& rt = Runtime::Current();
     GameObject* root = CloneDetached(original, false);
     root->SetName(original.name() + "(Clone)");

@@ -26,8 +26,9 @@ DataFileRead Failed(std::string error) {
 DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Failed(errno == ENOENT || errno == ENOTDIR ? std::string("not found")
-                                                          : std::string("cannot be opened: ") + std::strerror(errno));
+        return Failed(errno == ENOENT || errno == ENOTDIR
+                          ? std::string("not found")
+                          : std::string("cannot be opened: ") + std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
