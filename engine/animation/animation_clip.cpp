@@ -22,11 +22,12 @@ void AnimationClip::Validate(LoadContext& ctx) const {
         ctx.PushIndex(i);
         if (b.type != "GameObject" && !TypeRegistry::Find(b.type)) {
             ctx.PushField("type");
-            ctx.Fail("unknown class \"" + b.type + "\"");
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown class \"" + b.type + "\"");
         }
         if (!AnimatedProperty::Writable(b.type, b.property)) {
             ctx.PushField("property");
-            ctx.Fail("\"" + b.type + "\" has no animatable property \"" + b.property + "\"");
+            ctx.Fail(LoadErrorKind::UnknownName,
+                     "\"" + b.type + "\" has no animatable property \"" + b.property + "\"");
         }
         if (b.curves.empty() || b.curves.size() > 4) {
             ctx.PushField("curves");

@@ -24,7 +24,7 @@ void FieldCodec<AnimatorControllerParameterType>::Read(AnimatorControllerParamet
             v = static_cast<T>(code);
             return;
         }
-        ctx.Fail("unknown parameter kind " + std::to_string(code));
+        ctx.Fail(LoadErrorKind::OutOfRange, "unknown parameter kind " + std::to_string(code));
     }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -37,7 +37,7 @@ void FieldCodec<AnimatorControllerParameterType>::Read(AnimatorControllerParamet
         else if (s == "Trigger")
             v = T::Trigger;
         else
-            ctx.Fail("unknown parameter kind \"" + s + "\"");
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown parameter kind \"" + s + "\"");
         return;
     }
     ctx.Fail("expected a parameter kind");
@@ -79,7 +79,8 @@ void AnimatorController::Validate(LoadContext& ctx) const {
             for (const AnimatorState& s : layer.states)
                 if (s.name == state) return;
             ctx.PushField(field);
-            ctx.Fail("no state \"" + state + "\" in layer \"" + layer.name + "\"");
+            ctx.Fail(LoadErrorKind::UnknownName,
+                     "no state \"" + state + "\" in layer \"" + layer.name + "\"");
         };
         if (!layer.defaultState.empty()) requireState("defaultState", layer.defaultState);
         const auto checkTransitions = [&](const char* list,
@@ -96,7 +97,8 @@ void AnimatorController::Validate(LoadContext& ctx) const {
                         ctx.PushField("conditions");
                         ctx.PushIndex(c);
                         ctx.PushField("parameter");
-                        ctx.Fail("no parameter \"" + tr.conditions[c].parameter + "\" in this controller");
+                        ctx.Fail(LoadErrorKind::UnknownName,
+                                 "no parameter \"" + tr.conditions[c].parameter + "\" in this controller");
                     }
                 ctx.PopField();
             }

@@ -76,13 +76,15 @@ void CheckOperation(void* target, std::string_view, LoadContext& ctx) {
     const TypeInfo* type = nullptr;
     if (!call.component.empty()) {
         type = TypeRegistry::Find(call.component);
-        if (!type) ctx.Fail("unknown component class \"" + call.component + "\"");
+        if (!type) ctx.Fail(LoadErrorKind::UnknownName, "unknown component class \"" + call.component + "\"");
     } else if (Object* o = call.target.Get()) {
         type = &o->GetType();
     }
     if (!type) return;  // no target: nothing to check against
     const MethodInfo* method = type->FindMethod(call.method);
-    if (!method) ctx.Fail("\"" + type->name + "\" has no operation \"" + call.method + "\"");
+    if (!method)
+        ctx.Fail(LoadErrorKind::UnknownName,
+                 "\"" + type->name + "\" has no operation \"" + call.method + "\"");
     if (method->argument != call.argument.kind && call.argument.kind != CallArgument::Kind::None)
         ctx.Fail("operation \"" + call.method + "\" takes " + ArgumentKindName(method->argument) +
                  ", the call gives " + ArgumentKindName(call.argument.kind));

@@ -17,12 +17,13 @@ static std::string Describe(const std::string& file, const std::string& objectPa
     return text + ": " + message;
 }
 
-LoadError::LoadError(std::string f, std::string o, std::string fi, const std::string& m)
+LoadError::LoadError(std::string f, std::string o, std::string fi, const std::string& m, LoadErrorKind k)
     : std::runtime_error(Describe(f, o, fi, m)),
       file(std::move(f)),
       objectPath(std::move(o)),
       field(std::move(fi)),
-      message(m) {}
+      message(m),
+      kind(k) {}
 
 namespace {
 
@@ -97,13 +98,16 @@ Json ParseDataText(std::string_view text, const std::string& file) {
     if (!NestingWithin(text, LoadLimits::kJsonDepth, where))
         throw LoadError(file, "", "",
                         "values nest more than " + std::to_string(LoadLimits::kJsonDepth) +
-                            " levels deep at " + Position(text, where));
+                            " levels deep at " + Position(text, where),
+                        LoadErrorKind::TooDeep);
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
-        throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()));
+        throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()), LoadErrorKind::Syntax);
+    } catch (const Json::out_of_range& e) {
+        throw LoadError(file, "", "", LibraryMessage(e.what()), LoadErrorKind::OutOfRange);  // 1e400
     } catch (const Json::exception& e) {
-        throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()));
+        throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()), LoadErrorKind::Syntax);
     }
 }
 
@@ -154,12 +158,12 @@ std::string LoadContext::ObjectPathText() const {
     return text;
 }
 
-void LoadContext::Fail(const std::string& message) const {
-    throw LoadError(file, ObjectPathText(), FieldText(), message);
+void LoadContext::Fail(LoadErrorKind kind, const std::string& message) const {
+    throw LoadError(file, ObjectPathText(), FieldText(), message, kind);
 }
 
 void LoadContext::Expected(const char* what, const Json& j) const {
-    Fail(std::string("expected ") + what + ", got " + JsonKindName(j));
+    Fail(LoadErrorKind::WrongType, std::string("expected ") + what + ", got " + JsonKindName(j));
 }
 
 void LoadContext::Defer(FixupFn run, void* target, std::string_view id) {
@@ -204,7 +208,7 @@ void CheckUnknownKeys(const Json& j, size_t matched, const std::vector<std::stri
         std::string message = "no such field of " + owner;
         if (!best.empty()) message += "; did you mean " + best + "?";
         ctx.PushField(key.c_str());
-        ctx.Fail(message);
+        ctx.Fail(LoadErrorKind::UnknownKey, message);
     }
 }
 
@@ -215,14 +219,16 @@ static std::string EnumNameList(const char* const* names, size_t count) {
 }
 
 void Detail::FailEnumName(const std::string& text, const char* const* names, size_t count, LoadContext& ctx) {
-    if (count == 0) ctx.Fail("this enum is written as a number, got \"" + text + "\"");
-    ctx.Fail("unknown name \"" + text + "\"; one of " + EnumNameList(names, count));
+    if (count == 0)
+        ctx.Fail(LoadErrorKind::WrongType, "this enum is written as a number, got \"" + text + "\"");
+    ctx.Fail(LoadErrorKind::UnknownName,
+             "unknown name \"" + text + "\"; one of " + EnumNameList(names, count));
 }
 
 long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long long max, LoadContext& ctx) {
     const auto outOfRange = [&] {
-        ctx.Fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                 ", got " + j.dump());
+        ctx.Fail(LoadErrorKind::OutOfRange, "expected a whole number from " + std::to_string(min) + " to " +
+                                                std::to_string(max) + ", got " + j.dump());
     };
     if (j.is_number_unsigned()) {
         const auto u = j.get<unsigned long long>();
@@ -237,7 +243,8 @@ long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long lo
     if (j.is_number_float()) {
         // Whole values written with a fraction ("3.0") are fine; anything else would be truncated.
         const double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d)) ctx.Fail("expected a whole number, got " + j.dump());
+        if (!std::isfinite(d) || d != std::floor(d))
+            ctx.Fail(LoadErrorKind::OutOfRange, "expected a whole number, got " + j.dump());
         if (d < static_cast<double>(min) || d >= static_cast<double>(max) + 1.0) outOfRange();
         if (d < 0) return static_cast<long long>(d);
         return static_cast<long long>(static_cast<unsigned long long>(d));
@@ -248,7 +255,8 @@ long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long lo
 double Detail::ReadFiniteNumber(const Json& j, double limit, LoadContext& ctx) {
     if (!j.is_number()) ctx.Expected("a number", j);
     const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > limit) ctx.Fail("expected a finite number, got " + j.dump());
+    if (!std::isfinite(d) || std::fabs(d) > limit)
+        ctx.Fail(LoadErrorKind::OutOfRange, "expected a finite number, got " + j.dump());
     return d;
 }
 
@@ -284,7 +292,8 @@ void FieldCodec<Quat>::Read(Quat& v, const Json& j, LoadContext& ctx) {
         ReadVector(q, 4, j, ctx);
         const double length =
             std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
-        if (!(length > 1e-6)) ctx.Fail("a rotation [x, y, z, w] must not be all zeros");
+        if (!(length > 1e-6))
+            ctx.Fail(LoadErrorKind::OutOfRange, "a rotation [x, y, z, w] must not be all zeros");
         v = Quat(q[0], q[1], q[2], q[3]).Normalized();
         return;
     }
@@ -317,7 +326,7 @@ void FieldCodec<Rgba>::Read(Rgba& v, const Json& j, LoadContext& ctx) {
     for (size_t i = 0; i < j.size(); ++i)
         if (c[i] < 0.0f || c[i] > 1.0f) {
             ctx.PushIndex(i);
-            ctx.Fail("a colour component is from 0 to 1, got " + j[i].dump());
+            ctx.Fail(LoadErrorKind::OutOfRange, "a colour component is from 0 to 1, got " + j[i].dump());
         }
     v = Rgba{c[0], c[1], c[2], c[3]};
 }

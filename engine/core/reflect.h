@@ -33,11 +33,27 @@ namespace Engine {
 using Json = nlohmann::json;
 class GameObject;
 
+// What went wrong, for callers and tests that act on the kind rather than the text.
+enum class LoadErrorKind {
+    Invalid,      // a value or entry of the wrong form
+    Syntax,       // not JSON
+    TooLarge,     // the file is larger than its limit
+    TooDeep,      // values, objects or assets nest past the load limits
+    WrongType,    // "expected a string, got a whole number"
+    OutOfRange,   // a number too large, a fraction for a whole number, not finite, an enum value not declared
+    UnknownKey,   // a key that names no field ("did you mean ...?")
+    UnknownName,  // a class, layer, shader, state, parameter or operation that does not exist
+    Missing,      // a referenced file or "#id" that is not there
+    Cycle,        // a file that refers back to one still loading
+};
+
 // A data file error: names the file, the object path and the field, and says what was expected.
 class LoadError : public std::runtime_error {
 public:
-    LoadError(std::string file, std::string objectPath, std::string field, const std::string& message);
+    LoadError(std::string file, std::string objectPath, std::string field, const std::string& message,
+              LoadErrorKind kind = LoadErrorKind::Invalid);
     std::string file, objectPath, field, message;
+    LoadErrorKind kind;
 };
 
 // Limits that keep a hostile file from exhausting the stack or the memory; real data stays far below.
@@ -86,7 +102,8 @@ public:
     void PopField() { fieldPath_.pop_back(); }
     void ClearFields() { fieldPath_.clear(); }
 
-    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void Fail(const std::string& message) const { Fail(LoadErrorKind::Invalid, message); }
+    [[noreturn]] void Fail(LoadErrorKind kind, const std::string& message) const;
     // "expected <what>, got <kind of j>".
     [[noreturn]] void Expected(const char* what, const Json& j) const;
     std::string FieldText() const;
@@ -292,7 +309,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
                                         static_cast<unsigned long long>(std::numeric_limits<U>::max()), ctx);
             const bool known = names.empty() ? Detail::IsDeclaredEnumValue<T>(n)
                                              : n >= 0 && n < static_cast<long long>(names.size());
-            if (!known) ctx.Fail(std::to_string(n) + " is not a value of this enum");
+            if (!known)
+                ctx.Fail(LoadErrorKind::OutOfRange, std::to_string(n) + " is not a value of this enum");
             v = static_cast<T>(n);
             return;
         }
@@ -397,9 +415,9 @@ struct FieldCodec<Ref<T>> {
             if (!ctx.loadAsset) ctx.Fail("asset references are not available here");
             const std::string path = text.substr(1);
             Object* asset = ctx.loadAsset(path, Detail::StaticTypeOf<T>());
-            if (!asset) ctx.Fail("cannot load \"" + path + "\"");
+            if (!asset) ctx.Fail(LoadErrorKind::Missing, "cannot load \"" + path + "\"");
             T* resolved = Detail::Coerce<T>(asset);
-            if (!resolved) ctx.Fail("\"" + path + "\" is not of the wanted class");
+            if (!resolved) ctx.Fail(LoadErrorKind::WrongType, "\"" + path + "\" is not of the wanted class");
             v = Ref<T>(resolved);
         } else {
             ctx.Fail("a reference starts with '#' or '@', got \"" + text + "\"");
@@ -407,9 +425,12 @@ struct FieldCodec<Ref<T>> {
     }
     static void Resolve(void* target, std::string_view id, LoadContext& ctx) {
         auto it = ctx.ids.find(std::string(id));
-        if (it == ctx.ids.end()) ctx.Fail("no object with id \"" + std::string(id) + "\"");
+        if (it == ctx.ids.end())
+            ctx.Fail(LoadErrorKind::Missing, "no object with id \"" + std::string(id) + "\"");
         T* resolved = Detail::Coerce<T>(it->second);
-        if (!resolved) ctx.Fail("object \"" + std::string(id) + "\" has nothing of the wanted class");
+        if (!resolved)
+            ctx.Fail(LoadErrorKind::WrongType,
+                     "object \"" + std::string(id) + "\" has nothing of the wanted class");
         *static_cast<Ref<T>*>(target) = Ref<T>(resolved);
     }
     static void Write(const Ref<T>& v, Json& j) {

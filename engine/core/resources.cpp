@@ -73,7 +73,8 @@ std::optional<std::string> ReadJsonAsset(const std::string& assetPath) {
     DataFileRead file = ReadDataFile(Resources::FullPath(assetPath) + ".json", DataFileLimit::kJson);
     if (file) return std::move(file.bytes);
     if (file.error == "not found") return std::nullopt;
-    throw LoadError(FileOf(assetPath), "", "", "the file " + file.error);
+    throw LoadError(FileOf(assetPath), "", "", "the file " + file.error,
+                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
 }
 }  // namespace
 
@@ -137,10 +138,11 @@ public:
             std::string chain;
             for (auto it = std::find(loading.begin(), loading.end(), path); it != loading.end(); ++it)
                 chain += *it + " \u2192 ";
-            Refuse("a cycle of assets: " + chain + path, path, from);
+            Refuse(LoadErrorKind::Cycle, "a cycle of assets: " + chain + path, path, from);
         }
         if (static_cast<int>(loading.size()) >= LoadLimits::kAssetNesting)
-            Refuse("assets nest more than " + std::to_string(LoadLimits::kAssetNesting) + " deep", path,
+            Refuse(LoadErrorKind::TooDeep,
+                   "assets nest more than " + std::to_string(LoadLimits::kAssetNesting) + " deep", path,
                    from);
         loading.push_back(path);
     }
@@ -149,9 +151,10 @@ public:
     LoadingGuard& operator=(const LoadingGuard&) = delete;
 
 private:
-    [[noreturn]] static void Refuse(const std::string& message, const std::string& path, LoadContext* from) {
-        if (from) from->Fail(message);
-        throw LoadError(path, "", "", message);
+    [[noreturn]] static void Refuse(LoadErrorKind kind, const std::string& message, const std::string& path,
+                                    LoadContext* from) {
+        if (from) from->Fail(kind, message);
+        throw LoadError(path, "", "", message, kind);
     }
 };
 
@@ -172,7 +175,7 @@ GameObject* BuildTemplate(const Json& j, const std::string& assetPath) {
     for (const auto& [key, value] : j.items())
         if (key != "object") {
             ctx.PushField(key.c_str());
-            ctx.Fail("a template file holds only \"object\"");
+            ctx.Fail(LoadErrorKind::UnknownKey, "a template file holds only \"object\"");
         }
     return SceneBuilder::BuildSingle(*entry, ctx, true);
 }
@@ -190,7 +193,7 @@ std::unique_ptr<Object> BuildDataAsset(const Json& j, const std::string& assetPa
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || !type->create || !type->IsSubclassOf(DataAsset::StaticType())) {
         ctx.PushField("type");
-        ctx.Fail("\"" + typeName + "\" is not a data-asset class");
+        ctx.Fail(LoadErrorKind::UnknownName, "\"" + typeName + "\" is not a data-asset class");
     }
     std::unique_ptr<Object> asset = type->create();
     std::string name = BaseName(assetPath);
@@ -232,7 +235,7 @@ GameObject* Resources::LoadTemplateFrom(const std::string& assetPath, LoadContex
         if (GameObject* go = it->second.Get()) return go;
     LoadingGuard loading(assetPath, &from);
     auto text = ReadJsonAsset(assetPath);
-    if (!text) from.Fail("cannot load template \"" + assetPath + "\": not found");
+    if (!text) from.Fail(LoadErrorKind::Missing, "cannot load template \"" + assetPath + "\": not found");
     GameObject* root = BuildTemplate(ParseDataText(*text, FileOf(assetPath)), assetPath);
     c.templates[assetPath] = Ref<GameObject>(root);
     return root;
@@ -291,8 +294,8 @@ static Object* LoadAssetOrThrow(const std::string& assetPath, const TypeInfo* wa
         }
         if (!loaded) {
             if (error.empty()) error = "cannot be loaded";
-            if (from) from->Fail("cannot load \"" + assetPath + "\": " + error);
-            throw LoadError(assetPath, "", "", error);
+            if (from) from->Fail(LoadErrorKind::Missing, "cannot load \"" + assetPath + "\": " + error);
+            throw LoadError(assetPath, "", "", error, LoadErrorKind::Missing);
         }
         const std::string name = BaseName(assetPath);
         loaded->SetName(name.substr(0, name.rfind('.')));
@@ -323,7 +326,7 @@ static bool IsWanted(Object* result, const TypeInfo* wanted) {
 Object* Resources::LoadAssetFrom(const std::string& assetPath, const TypeInfo* wanted, LoadContext& from) {
     bool missing = false;
     Object* result = LoadAssetOrThrow(assetPath, wanted, &from, missing);
-    if (missing) from.Fail("cannot load \"" + assetPath + "\": not found");
+    if (missing) from.Fail(LoadErrorKind::Missing, "cannot load \"" + assetPath + "\": not found");
     if (!IsWanted(result, wanted)) return nullptr;
     return result;
 }

@@ -42,7 +42,8 @@ std::optional<std::string> SceneText(const std::string& name) {
     DataFileRead file = ReadDataFile(ScenePath(name), DataFileLimit::kJson);
     if (file) return std::move(file.bytes);
     if (file.error == "not found") return std::nullopt;
-    throw LoadError(SceneFile(name), "", "", "the file " + file.error);
+    throw LoadError(SceneFile(name), "", "", "the file " + file.error,
+                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
 }
 }  // namespace
 
@@ -240,7 +241,7 @@ std::vector<GameObject*> SceneManager::BuildSceneText(std::string_view text, con
     for (const auto& [key, value] : j.items())
         if (key != "objects") {
             ctx.PushField(key.c_str());
-            ctx.Fail("no such key of a scene file; it holds only \"objects\"");
+            ctx.Fail(LoadErrorKind::UnknownKey, "no such key of a scene file; it holds only \"objects\"");
         }
     return SceneBuilder::Build(*objects, ctx, false);
 }

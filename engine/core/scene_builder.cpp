@@ -90,12 +90,15 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
     ctx.PushField("layer");
     if (value.is_string()) {
         const int layer = LayerMask::NameToLayer(value.get_ref<const std::string&>());
-        if (layer < 0) ctx.Fail("unknown layer \"" + value.get<std::string>() + "\"");
+        if (layer < 0)
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown layer \"" + value.get<std::string>() + "\"");
         go->SetLayer(layer);
     } else if (value.is_number()) {
         int layer = 0;
         FieldCodec<int>::Read(layer, value, ctx);
-        if (layer < 0 || layer > 31) ctx.Fail("a layer is from 0 to 31 or a layer name, got " + value.dump());
+        if (layer < 0 || layer > 31)
+            ctx.Fail(LoadErrorKind::OutOfRange,
+                     "a layer is from 0 to 31 or a layer name, got " + value.dump());
         go->SetLayer(layer);
     } else {
         ctx.Expected("a layer number or name", value);
@@ -108,7 +111,8 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
     Runtime& rt = Runtime::Current();
     if (!entry.is_object()) ctx.Expected("an object entry", entry);
     if (depth > LoadLimits::kObjectDepth)
-        ctx.Fail("objects nest more than " + std::to_string(LoadLimits::kObjectDepth) + " levels deep");
+        ctx.Fail(LoadErrorKind::TooDeep,
+                 "objects nest more than " + std::to_string(LoadLimits::kObjectDepth) + " levels deep");
     static const std::string kDefaultName = "GameObject";
     const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
 
@@ -118,7 +122,7 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
         if (!tpl->is_string()) ctx.Expected("a template path", *tpl);
         const std::string& path = tpl->get_ref<const std::string&>();
         GameObject* original = Resources::LoadTemplateFrom(path, ctx);
-        if (!original) ctx.Fail("cannot load template \"" + path + "\"");
+        if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
         ctx.PopField();
         go = CloneDetached(*original, asTemplate);
         if (entry.contains("name")) go->SetName(name);
@@ -174,7 +178,7 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
             if (!type) {
                 ctx.PushField("components");
                 ctx.PushIndex(index);
-                ctx.Fail("unknown component type \"" + typeName + "\"");
+                ctx.Fail(LoadErrorKind::UnknownName, "unknown component type \"" + typeName + "\"");
             }
             ctx.PushField(type->name.c_str());
             if (type == &Transform::StaticType()) {

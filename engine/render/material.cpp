@@ -69,7 +69,7 @@ void Material::Validate(LoadContext& ctx) const {
     if (shaderName.empty() || shader) return;
     ctx.PushField("shader");
     if (!Resources::LoadAssetFrom("shaders/" + shaderName + ".glsl", &Shader::StaticType(), ctx))
-        ctx.Fail("\"" + shaderName + "\" is not a shader");
+        ctx.Fail(LoadErrorKind::UnknownName, "\"" + shaderName + "\" is not a shader");
     ctx.PopField();
 }
 
