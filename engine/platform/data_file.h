@@ -24,6 +24,7 @@ constexpr std::uint64_t kShader = 4ull << 20;   // GLSL sources
 constexpr std::uint64_t kMesh = 256ull << 20;   // glTF binaries and buffers
 constexpr std::uint64_t kImage = 64ull << 20;   // PNG and JPEG files (decoded size is the decoder's check)
 constexpr std::uint64_t kSound = 256ull << 20;  // WAV and Ogg files
+constexpr std::uint64_t kFont = 32ull << 20;    // TrueType fonts
 }  // namespace DataFileLimit
 
 struct DataFileRead {
