@@ -1,7 +1,11 @@
 // Broken and hostile data files, one table per loader: each case must fail with the exact kind of error,
 // name the file, object path and field, leave nothing loaded, and leave the process running.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_builder.h"
+#include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 #include "recorder.h"
 #include "support/engine_fixture.h"
 
@@ -333,6 +339,37 @@ TEST_F(HostileData, FieldsInsideLimitsStillLoad) {
     EXPECT_EQ(roots[1]->layer(), 31);
     EXPECT_EQ(roots[1]->GetComponent<TestSupport::Recorder>()->value, 3);
     SceneBuilder::Discard(roots);
+}
+
+}  // namespace
+
+namespace {
+
+// A data folder of oversized files: each is refused from its size before a byte of it is read (the
+// files are sparse, so reading them would take seconds and a gigabyte).
+TEST_F(HostileData, OversizedFilesAreRefusedBeforeTheyAreRead) {
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("worbel-hostile-" + std::to_string(::getpid()));
+    for (const char* folder : {"scenes", "templates", "resources"})
+        std::filesystem::create_directories(assets / folder);
+    for (const char* file : {"scenes/Huge.json", "templates/Huge.json", "resources/Huge.json"}) {
+        std::ofstream(assets / file).put(' ');
+        std::filesystem::resize_file(assets / file, DataFileLimit::kJson + 1);
+    }
+    Application::SetAssetsPath(assets.string());
+
+    SceneManager::LoadScene("Huge");
+    Frame();
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("Huge"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "scenes/Huge.json: the file is larger than the 67108864 bytes"));
+    EXPECT_EQ(Resources::LoadTemplate("templates/Huge"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/Huge.json: the file is larger than"));
+    EXPECT_EQ(Resources::LoadAsset("resources/Huge"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "resources/Huge.json: the file is larger than"));
+
+    Application::SetAssetsPath("");
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
