@@ -274,12 +274,17 @@ struct EnumNames {
 
 namespace Detail {
 // Whether V is one of its enum's declared values, told from the compiler's own name for it: a declared
-// value prints as its name, any other as a cast "(Type)5".
+// value prints as a qualified name ("Ns::Kind::Name"), any other as a cast ("(Ns::Kind)5", "Ns::Kind(5)").
 template <auto V>
 constexpr bool NamesEnumValue() {
     constexpr std::string_view text = __PRETTY_FUNCTION__;
     constexpr size_t at = text.find("V = ");
-    return at != std::string_view::npos && text[at + 4] != '(';
+    if (at == std::string_view::npos) return false;
+    const std::string_view name = text.substr(at + 4, text.find_first_of("];", at) - at - 4);
+    if (name.empty() ||
+        !(name[0] == '_' || (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    return name.find_first_of("()") == std::string_view::npos;
 }
 constexpr int kEnumScanMin = -8, kEnumScanMax = 256;
 template <class T, int... I>

@@ -68,7 +68,7 @@ public:
     // From text in memory, read as the file at `assetPath` would be (tools, tests, fuzzing): nothing is
     // cached, and a broken text throws a LoadError naming `assetPath`'s file. The template comes back
     // detached and inactive (SceneBuilder::Discard frees it); a data-asset text with an "object" entry is
-    // refused (it is a template). Scenes: SceneManager::BuildSceneText.
+    // refused (it is a template). Both need a Runtime. Scenes: SceneManager::BuildSceneText.
     static GameObject* BuildTemplateText(std::string_view text, const std::string& assetPath);
     static std::unique_ptr<Object> BuildAssetText(std::string_view text, const std::string& assetPath);
     static std::string FullPath(const std::string& assetPath);

@@ -103,7 +103,7 @@ public:
     static void ClearRegisteredScenes();
     // A scene file's objects from text in memory (tools, tests, fuzzing), built detached and inactive as a
     // load would build them; a broken text throws a LoadError naming `file`, and nothing of it remains.
-    // SceneBuilder::Attach adds the roots to a scene, SceneBuilder::Discard frees them.
+    // SceneBuilder::Attach adds the roots to a scene, SceneBuilder::Discard frees them. Needs a Runtime.
     static std::vector<GameObject*> BuildSceneText(std::string_view text, const std::string& file);
 
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
