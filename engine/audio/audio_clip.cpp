@@ -1,12 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/files.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -44,6 +48,18 @@ uint16_t U16(const uint8_t* p) {
 // Longer sounds than this are not what a clip in memory is for; it also bounds what a broken header can ask.
 constexpr size_t kMaxSampleValues = size_t{1} << 28;
 
+// The reason a stream of this shape is refused, or empty.
+std::string ShapeRefusal(uint64_t channels, uint64_t rate) {
+    if (channels < 1 || channels > AudioClip::kMaxChannels)
+        return std::to_string(channels) + " channels (1 to " + std::to_string(AudioClip::kMaxChannels) +
+               " are played)";
+    if (rate < AudioClip::kMinFrequency || rate > AudioClip::kMaxFrequency)
+        return "a sample rate of " + std::to_string(rate) + " Hz (" +
+               std::to_string(AudioClip::kMinFrequency) + " to " + std::to_string(AudioClip::kMaxFrequency) +
+               " Hz are played)";
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& bytes, std::string& error) {
@@ -52,7 +68,9 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         error = "not a WAV file";
         return nullptr;
     }
-    int format = 0, channels = 0, rate = 0, bits = 0;
+    int format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    bool haveFormat = false;
     const uint8_t* pcm = nullptr;
     size_t pcmSize = 0;
     size_t pos = 12;
@@ -64,7 +82,8 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
             if (size < 16 || available < 16) break;
             format = U16(body);
             channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
+            haveFormat = true;
+            rate = U32(body + 4);
             bits = U16(body + 14);
             // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
             if (format == 0xFFFE && size >= 40 && available >= 40) format = U16(body + 24);
@@ -74,8 +93,12 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         }
         pos += 8 + static_cast<size_t>(size) + (size & 1);
     }
-    if (!pcm || channels <= 0 || rate <= 0) {
-        error = "WAV file without a format or data chunk";
+    if (!haveFormat || !pcm) {
+        error = !haveFormat ? "WAV file without a format chunk" : "WAV file without a data chunk";
+        return nullptr;
+    }
+    if (std::string refusal = ShapeRefusal(static_cast<uint64_t>(channels), rate); !refusal.empty()) {
+        error = "unsupported WAV file: " + refusal;
         return nullptr;
     }
     bool isFloat = format == 3 && bits == 32;
@@ -97,6 +120,7 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         if (isFloat) {
             uint32_t raw = U32(s);
             std::memcpy(&v, &raw, 4);
+            if (!std::isfinite(v)) v = 0.0f;  // a broken sample is silence, not a blast
         } else if (bits == 8) {
             v = (static_cast<int>(s[0]) - 128) / 128.0f;
         } else if (bits == 16) {
@@ -111,42 +135,76 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         data[i] = v;
     }
     auto clip = std::make_unique<AudioClip>();
-    clip->SetData(std::move(data), channels, rate);
+    clip->SetData(std::move(data), channels, static_cast<int>(rate));
     return clip;
 }
 
 std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error) {
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > (size_t{1} << 30)) {
-        error = "not an Ogg Vorbis file";
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > kMaxFileBytes) {
+        error = bytes.size() > kMaxFileBytes ? "Ogg file too large" : "not an Ogg Vorbis file";
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
-    if (frames < 0 || !out || channels <= 0 || rate <= 0) {
-        if (out) free(out);
-        error = "cannot decode the Ogg Vorbis stream";
+    int status = 0;
+    stb_vorbis* stream =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, nullptr);
+    if (!stream) {
+        error = "cannot decode the Ogg Vorbis stream (error " + std::to_string(status) + ")";
         return nullptr;
     }
-    std::vector<float> data(static_cast<size_t>(frames) * channels);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = out[i] / 32768.0f;
-    free(out);
+    const stb_vorbis_info info = stb_vorbis_get_info(stream);
+    if (std::string refusal =
+            ShapeRefusal(static_cast<uint64_t>(std::max(info.channels, 0)), info.sample_rate);
+        !refusal.empty()) {
+        stb_vorbis_close(stream);
+        error = "unsupported Ogg Vorbis stream: " + refusal;
+        return nullptr;
+    }
+    // Frame by frame, so that a tiny file cannot expand into more samples than a clip may hold.
+    const size_t channels = static_cast<size_t>(info.channels);
+    std::vector<float> data;
+    float** frame = nullptr;
+    int frameChannels = 0;
+    for (int got; (got = stb_vorbis_get_frame_float(stream, &frameChannels, &frame)) > 0;) {
+        if (data.size() + static_cast<size_t>(got) * channels > kMaxSampleValues) {
+            stb_vorbis_close(stream);
+            error = "Ogg Vorbis stream too long";
+            return nullptr;
+        }
+        for (int i = 0; i < got; ++i)
+            for (size_t c = 0; c < channels; ++c) {
+                const float v = frame[c][i];
+                data.push_back(std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f);
+            }
+    }
+    stb_vorbis_close(stream);
+    if (data.empty()) {
+        error = "the Ogg Vorbis stream holds no samples";
+        return nullptr;
+    }
     auto clip = std::make_unique<AudioClip>();
-    clip->SetData(std::move(data), channels, rate);
+    clip->SetData(std::move(data), info.channels, static_cast<int>(info.sample_rate));
     return clip;
 }
 
 namespace {
 
 std::unique_ptr<Object> LoadFile(const std::string& path, std::string& error, bool ogg) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
         error = "file not found";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ogg ? AudioClip::DecodeOgg(bytes, error) : AudioClip::DecodeWav(bytes, error);
+    if (size > AudioClip::kMaxFileBytes) {
+        error = "the sound file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
+    std::optional<std::vector<uint8_t>> bytes = ReadAllBytes(path);
+    if (!bytes) {
+        error = "the sound file cannot be read";
+        return nullptr;
+    }
+    return ogg ? AudioClip::DecodeOgg(*bytes, error) : AudioClip::DecodeWav(*bytes, error);
 }
 
 const bool registered = [] {

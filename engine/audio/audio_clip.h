@@ -43,6 +43,13 @@ public:
     static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels,
                              int frequency);
 
+    // What the decoders accept: sound files are refused above kMaxFileBytes before they are read, and
+    // streams of other shapes are reported as such. Non-finite samples decode as silence.
+    static constexpr std::uintmax_t kMaxFileBytes = 128u * 1024u * 1024u;
+    static constexpr int kMaxChannels = 8;
+    static constexpr uint32_t kMinFrequency = 1000;
+    static constexpr uint32_t kMaxFrequency = 768000;
+
     // Decoders behind the loaders. On failure they return nullptr and set `error`.
     static std::unique_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);
     static std::unique_ptr<AudioClip> DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error);
