@@ -10,6 +10,8 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libtinygltf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # clang with its libFuzzer and sanitizer runtimes builds the fuzz programs (scripts/fuzz)
+  clang libclang-rt-dev
 )
 
 missing=()
