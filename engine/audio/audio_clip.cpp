@@ -47,6 +47,8 @@ uint16_t U16(const uint8_t* p) {
 
 // Longer sounds than this are not what a clip in memory is for; it also bounds what a broken header can ask.
 constexpr size_t kMaxSampleValues = size_t{1} << 28;
+// What the Vorbis decoder may use for its set-up and working memory.
+constexpr size_t kMaxVorbisArena = size_t{64} << 20;
 
 // The reason a stream of this shape is refused, or empty.
 std::string ShapeRefusal(uint64_t channels, uint64_t rate) {
@@ -144,11 +146,20 @@ std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& byte
         error = bytes.size() > kMaxFileBytes ? "Ogg file too large" : "not an Ogg Vorbis file";
         return nullptr;
     }
+    // The decoder's memory comes from one buffer of ours: its error paths do not all free what they took.
+    std::vector<char> arena;
+    stb_vorbis* stream = nullptr;
     int status = 0;
-    stb_vorbis* stream =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, nullptr);
+    for (size_t size = size_t{1} << 18; !stream && size <= kMaxVorbisArena; size *= 2) {
+        arena.assign(size, 0);
+        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
+        if (status != VORBIS_outofmem) break;
+    }
     if (!stream) {
-        error = "cannot decode the Ogg Vorbis stream (error " + std::to_string(status) + ")";
+        error = status == VORBIS_outofmem
+                    ? "the Ogg Vorbis stream asks for more memory than a sound may use"
+                    : "cannot decode the Ogg Vorbis stream (error " + std::to_string(status) + ")";
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(stream);

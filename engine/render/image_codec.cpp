@@ -1,5 +1,6 @@
 #include "engine/render/image_codec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -32,11 +33,19 @@ uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+bool IsPng(std::span<const uint8_t> b) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0;
+}
+
+bool IsJpeg(std::span<const uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
 // Width and height as a PNG or JPEG header states them, before any decoder sees them: stb refuses sizes
 // beyond its own limit with nothing more than "unknown image type".
 bool HeaderSize(std::span<const uint8_t> b, uint32_t& width, uint32_t& height) {
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+    if (b.size() >= 24 && IsPng(b) && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
         width = BigEndian32(b.data() + 16);
         height = BigEndian32(b.data() + 20);
         return true;
@@ -66,6 +75,48 @@ bool HeaderSize(std::span<const uint8_t> b, uint32_t& width, uint32_t& height) {
     return false;
 }
 
+// The decoder trusts a JPEG Huffman table's code counts: more than 256 codes in one table write past its
+// tables. Such tables are refused here, in every table segment before and between the scans, walking the
+// markers the way the decoder does (fill bytes and stray bytes between segments skipped, entropy-coded data
+// running to the next marker).
+bool JpegTablesFit(std::span<const uint8_t> b) {
+    auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };  // past the end reads as 0
+    size_t pos = 2;
+    while (pos + 1 < b.size()) {
+        if (b[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        const uint8_t marker = b[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD9) return true;                                               // end of image
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            pos += 2;
+            continue;
+        }
+        const size_t length = (at(pos + 2) << 8) | at(pos + 3);
+        if (marker == 0xC4) {
+            size_t table = pos + 4;
+            const size_t end = pos + 2 + length;
+            while (table < end && table < b.size()) {
+                size_t codes = 0;
+                for (size_t i = 1; i <= 16; ++i) codes += at(table + i);
+                if (codes > 256) return false;
+                table += 17 + codes;
+            }
+        }
+        pos += 2 + std::max<size_t>(length, 2);
+        if (marker == 0xDA)
+            while (pos + 1 < b.size() &&
+                   !(b[pos] == 0xFF && b[pos + 1] != 0x00 && !(b[pos + 1] >= 0xD0 && b[pos + 1] <= 0xD7)))
+                ++pos;
+    }
+    return true;
+}
+
 // The refusal for an image of this size, or empty when it may be decoded.
 std::string SizeRefusal(uint64_t width, uint64_t height) {
     if (width > 0 && height > 0 && width <= ImageCodec::kMaxImageSide &&
@@ -90,6 +141,15 @@ bool ImageCodec::Probe(std::span<const uint8_t> bytes, int& width, int& height, 
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "the image file is too large";
+        return false;
+    }
+    // Only the two formats the game uses reach the decoder, which would also take GIF, BMP, TGA and more.
+    if (!IsPng(bytes) && !IsJpeg(bytes)) {
+        error = "not a PNG or JPEG image";
+        return false;
+    }
+    if (IsJpeg(bytes) && !JpegTablesFit(bytes)) {
+        error = "not a readable JPEG image (a Huffman table holds more than 256 codes)";
         return false;
     }
     if (uint32_t w = 0, h = 0; HeaderSize(bytes, w, h) && (w == 0 || h == 0 || !SizeRefusal(w, h).empty())) {
