@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -12,8 +13,8 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/files.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 namespace Engine {
 
@@ -47,8 +48,52 @@ uint16_t U16(const uint8_t* p) {
 
 // Longer sounds than this are not what a clip in memory is for; it also bounds what a broken header can ask.
 constexpr size_t kMaxSampleValues = size_t{1} << 28;
-// What the Vorbis decoder may use for its set-up and working memory.
-constexpr size_t kMaxVorbisArena = size_t{64} << 20;
+// Ogg Vorbis from memory, through the reference decoder.
+struct OggMemory {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+size_t OggRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<OggMemory*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (m->size - m->position) / size);
+    std::memcpy(out, m->data + m->position, items * size);
+    m->position += items * size;
+    return items;
+}
+
+int OggSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<OggMemory*>(source);
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->position)
+                                                  : static_cast<ogg_int64_t>(m->size);
+    if (offset < -base || offset > static_cast<ogg_int64_t>(m->size) - base) return -1;
+    m->position = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long OggTell(void* source) {
+    return static_cast<long>(static_cast<OggMemory*>(source)->position);
+}
+
+const ov_callbacks kOggCallbacks = {OggRead, OggSeek, nullptr, OggTell};
+
+std::string OggError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EBADHEADER:
+            return "a broken Vorbis header";
+        case OV_EVERSION:
+            return "an unsupported Vorbis version";
+        case OV_EREAD:
+            return "a read error";
+        default:
+            return "error " + std::to_string(code);
+    }
+}
 
 // The reason a stream of this shape is refused, or empty.
 std::string ShapeRefusal(uint64_t channels, uint64_t rate) {
@@ -146,54 +191,58 @@ std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& byte
         error = bytes.size() > kMaxFileBytes ? "Ogg file too large" : "not an Ogg Vorbis file";
         return nullptr;
     }
-    // The decoder's memory comes from one buffer of ours: its error paths do not all free what they took.
-    std::vector<char> arena;
-    stb_vorbis* stream = nullptr;
-    int status = 0;
-    for (size_t size = size_t{1} << 18; !stream && size <= kMaxVorbisArena; size *= 2) {
-        arena.assign(size, 0);
-        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-        stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc);
-        if (status != VORBIS_outofmem) break;
-    }
-    if (!stream) {
-        error = status == VORBIS_outofmem
-                    ? "the Ogg Vorbis stream asks for more memory than a sound may use"
-                    : "cannot decode the Ogg Vorbis stream (error " + std::to_string(status) + ")";
+    OggMemory memory{bytes.data(), bytes.size(), 0};
+    OggVorbis_File file;
+    if (int rc = ov_open_callbacks(&memory, &file, nullptr, 0, kOggCallbacks); rc < 0) {
+        error = "cannot decode the Ogg Vorbis stream (" + OggError(rc) + ")";
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(stream);
-    if (std::string refusal =
-            ShapeRefusal(static_cast<uint64_t>(std::max(info.channels, 0)), info.sample_rate);
+    struct Closer {
+        OggVorbis_File& file;
+        ~Closer() { ov_clear(&file); }
+    } closer{file};
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    if (std::string refusal = ShapeRefusal(static_cast<uint64_t>(std::max(channels, 0)),
+                                           static_cast<uint64_t>(std::max(rate, 0L)));
         !refusal.empty()) {
-        stb_vorbis_close(stream);
         error = "unsupported Ogg Vorbis stream: " + refusal;
         return nullptr;
     }
-    // Frame by frame, so that a tiny file cannot expand into more samples than a clip may hold.
-    const size_t channels = static_cast<size_t>(info.channels);
     std::vector<float> data;
-    float** frame = nullptr;
-    int frameChannels = 0;
-    for (int got; (got = stb_vorbis_get_frame_float(stream, &frameChannels, &frame)) > 0;) {
-        if (data.size() + static_cast<size_t>(got) * channels > kMaxSampleValues) {
-            stb_vorbis_close(stream);
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the stream: the next page picks up
+        if (got < 0) {
+            error = "cannot decode the Ogg Vorbis stream (" + OggError(static_cast<int>(got)) + ")";
+            return nullptr;
+        }
+        // A chained stream may change its shape; a clip has one.
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != channels || now->rate != rate) {
+            error = "unsupported Ogg Vorbis stream: its channels or sample rate change midway";
+            return nullptr;
+        }
+        if (data.size() + static_cast<size_t>(got) * static_cast<size_t>(channels) > kMaxSampleValues) {
             error = "Ogg Vorbis stream too long";
             return nullptr;
         }
-        for (int i = 0; i < got; ++i)
-            for (size_t c = 0; c < channels; ++c) {
-                const float v = frame[c][i];
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float v = pcm[c][i];
                 data.push_back(std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f);
             }
     }
-    stb_vorbis_close(stream);
     if (data.empty()) {
         error = "the Ogg Vorbis stream holds no samples";
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();
-    clip->SetData(std::move(data), info.channels, static_cast<int>(info.sample_rate));
+    clip->SetData(std::move(data), channels, static_cast<int>(rate));
     return clip;
 }
 

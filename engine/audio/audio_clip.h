@@ -1,7 +1,8 @@
 // AudioClip: a decoded sound, kept in memory as interleaved float samples in [-1, 1].
 //
-// Clips come from ".wav" (PCM 8/16/24/32-bit integer or 32-bit float) and ".ogg" (Ogg Vorbis) files
-// through the Resources loaders this module registers, or are built in code from samples:
+// Clips come from ".wav" (PCM 8/16/24/32-bit integer or 32-bit float) and ".ogg" (Ogg Vorbis, decoded by
+// libvorbisfile) files through the Resources loaders this module registers, or are built in code from
+// samples:
 //
 //     AudioClip* hit = dynamic_cast<AudioClip*>(Resources::LoadAsset("sounds/hit.wav"));
 //     AudioClip* beep = AudioClip::Create("beep", samples, /*channels*/ 1, /*frequency*/ 44100);
