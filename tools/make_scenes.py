@@ -16,6 +16,8 @@ import os
 import struct
 import zlib
 
+from scenes_palette_rules import PaletteError, check_palette
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 UI_LAYER = 5
@@ -649,6 +651,7 @@ def make_menu(ctrl, tpl):
 # Levels
 
 BASE = "White"
+DEFAULT_COLOR = "Red"  # the colour selected when a level opens
 PRIMARY_RULES = [("Orange", "Red", "Yellow"), ("Purple", "Red", "Blue"), ("Green", "Yellow", "Blue")]
 COLOR_HEX = {
     "White": "#ffffff", "Black": "#2b2d42", "Red": "#e63946", "Yellow": "#ffd60a", "Blue": "#1d7cf2",
@@ -754,7 +757,7 @@ def level_ui(world, names, ctrl, tpl, accent):
         b = button(f"Color{name}", rect((0.5, 0.5), size=(size, size), pos=(x, 0)), COLOR_HEX[name], border="#ffffff",
                    oid=f"Color{name}")
         b["components"] += [comp("Animator", controller=ctrl["button"]),
-                            comp("ColorButton", colorToUse=name, defaultButton=(name == "Red"),
+                            comp("ColorButton", colorToUse=name, defaultButton=(name == DEFAULT_COLOR),
                                  image="#" + b["children"][0]["id"],
                                  onClick=anim_record(b, "Select"), onDeselect=anim_record(b, "Deselect")),
                             comp("AudioLauncher", onBuild=sound("LevelSounds", "click"))]
@@ -1085,7 +1088,7 @@ def candy_world():
         "things": [cupcake, lollipop, icecream],
         "copies": [(0, [-6.5, 0.75, 5.0], 0), (1, [6.5, 2.1, 5.5], 0)],
         "extra_colors": ["Pink", "Lilac"],
-        "rules": [("Pink", "Red", "White"), ("Lilac", "Purple", "White"), ("Crimson", "Red", "Black")],
+        "rules": [("Pink", "Red", "White"), ("Lilac", "Purple", "White")],
         "reaction": {"name": "Donut", "pos": [-1.2, 0.3, -2.4], "collider": comp("BoxCollider", size=[1.4, 0.5, 1.4]),
                      "shapes": [("Ring", "Torus", [0, 0, 0], None, 1.6, "#d4a373"),
                                 ("Icing", "Torus", [0, 0.1, 0], None, [1.55, 0.8, 1.55], "#ff70a6")]},
@@ -1149,17 +1152,24 @@ def farm_world():
 
 
 def main():
+    worlds = (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
+              ("Farm", farm_world()))
+    for world, desc in worlds:  # before any file is written: a refused palette leaves the assets as they were
+        names, _, result, variations = palette(desc["extra_colors"], desc["rules"])
+        check_palette(world, names, BASE, DEFAULT_COLOR, result, variations)
     make_base_materials()
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
     make_boot(ctrl)
     make_menu(ctrl, tpl)
-    for world, desc in (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
-                        ("Farm", farm_world())):
+    for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     print(f"wrote {len(written)} files under assets/")
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except PaletteError as e:
+        raise SystemExit(f"make_scenes: {e}")

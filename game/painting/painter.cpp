@@ -4,10 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "game/shared_copy/game_actions.h"
+#include "toolkit/extensions/transform_extensions.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -46,6 +48,33 @@ void Painter::BuildTables() {
                 Engine::Log::Warning(e.name + " Color present multiple time in the palette");
             if (!varCorresp_->count(e.name)) Engine::Log::Info(e.name + " Color has no variation");
         }
+        ReportUnknownNames();
+    }
+}
+
+void Painter::ReportUnknownNames() const {
+    // A painter made from nothing (no palette at all) has nothing to check against.
+    if (enumeration.empty()) return;
+    const Engine::Scene* scene = gameObject()->scene();
+    const std::string where = "Painter: scenes/" + (scene ? scene->name() : std::string("?")) +
+                              ".json, object \"" +
+                              StudioWorbel::Tools::Extensions::HierarchyPath(transform()) + "\", ";
+    auto check = [&](const std::string& name, const std::string& field) {
+        if (!enumCorresp_->count(name))
+            Engine::Log::Error(where + field + ": \"" + name + "\" is not a colour of the palette");
+    };
+    check(bColor, "bColor");
+    for (size_t i = 0; i < result.size(); ++i) {
+        const std::string at = "result[" + std::to_string(i) + "].";
+        check(result[i].iresult, at + "iresult");
+        check(result[i].iprimary, at + "iprimary");
+        check(result[i].isecondary, at + "isecondary");
+    }
+    for (size_t i = 0; i < variations.size(); ++i) {
+        const std::string at = "variations[" + std::to_string(i) + "]";
+        check(variations[i].main, at + ".main");
+        for (size_t j = 0; j < variations[i].variants.size(); ++j)
+            check(variations[i].variants[j], at + ".variants[" + std::to_string(j) + "]");
     }
 }
 

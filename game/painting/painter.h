@@ -20,6 +20,8 @@
 // for colours when their own objects are created, whichever comes first in the scene). A `main` that
 // appears twice in `variations` logs "<main> Color present multiple time : refresh from editor" and the
 // first record stays; a palette colour without a variation record logs "<name> Color has no variation".
+// A base colour, mixing ingredient or result, variation or variant that names no colour of the palette
+// is logged as an error with its scene file, object and field (such a part would turn white for good).
 //
 // The painter is a participant of the Paint state only: GameMode enables it and plays `OnShow` when Paint
 // is entered, and disables it and plays `OnHide` when Paint is left. PaintHere plays the painting sounds
@@ -113,6 +115,8 @@ protected:
 private:
     // Builds whatever table does not exist yet (in the order mixing, variations, palette).
     void BuildTables();
+    // Logs, with the field that holds it, every colour name of the records that the palette lacks.
+    void ReportUnknownNames() const;
 
     std::optional<std::map<std::string, std::map<std::string, std::string>>> resCorresp_;
     std::optional<std::map<std::string, std::vector<std::string>>> varCorresp_;

@@ -19,6 +19,10 @@
 // T, so a component of a subclass of T is registered once and initialised once whichever path comes first.
 // OnClose (replaced, or its environment closed) destroys the component; destruction runs Deinit. Subclasses
 // that override OnStart, OnQuit or OnDestroy call these versions.
+//
+// The second parameter names a shared base class between MonoSingletonBase and the singleton (it derives
+// from MonoSingletonBase), for families where each concrete class is its own singleton:
+//     class RateMeStore : public MonoSingleton<RateMeStore, PopUpBase> { ... };
 #pragma once
 
 #include <mutex>
@@ -34,8 +38,8 @@
 
 namespace StudioWorbel::Tools {
 
-template <class T>
-class MonoSingleton : public MonoSingletonBase, public IEnvironmentObject {
+template <class T, class B = MonoSingletonBase>
+class MonoSingleton : public B, public IEnvironmentObject {
 public:
     static T* Instance() { return GetInstance(); }
     static T* AutoLoader() { return AutoLoad::GetItem<T>(); }
@@ -46,8 +50,8 @@ public:
 
 protected:
     void OnStart() override;
-    void OnQuit() override { SetQuit(true); }
-    void OnDestroy() override { Deinit(); }
+    void OnQuit() override { MonoSingletonBase::SetQuit(true); }
+    void OnDestroy() override { this->Deinit(); }
 
     // One re-entrant lock per concrete class: an Init that asks for its own Instance gets this object.
     static std::recursive_mutex& Lock() {
@@ -57,17 +61,18 @@ protected:
 
 private:
     static void StampAndInit(T* item) {
-        if (!item || item->env != DEFAULT_ENV_VALUE) return;  // a re-entrant call got there first
+        if (!item || item->env != MonoSingletonBase::DEFAULT_ENV_VALUE)
+            return;  // a re-entrant call got there first
         item->env = ManagedEnvironment::CurrentEnvironment();
         item->Init();
     }
 };
 
-template <class T>
-T* MonoSingleton<T>::GetInstance() {
+template <class T, class B>
+T* MonoSingleton<T, B>::GetInstance() {
     std::lock_guard<std::recursive_mutex> lock(Lock());
     ManagedEnvironment& registry = ManagedEnvironment::Instance();
-    if (IsNull(registry.Get(typeid(T))) && !quit()) {
+    if (IsNull(registry.Get(typeid(T))) && !MonoSingletonBase::quit()) {
         T* found = nullptr;
         for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects()) {
             if (!go->activeInHierarchy()) continue;
@@ -89,17 +94,17 @@ T* MonoSingleton<T>::GetInstance() {
     return registry.Get<T>(typeid(T));
 }
 
-template <class T>
-void MonoSingleton<T>::OnStart() {
+template <class T, class B>
+void MonoSingleton<T, B>::OnStart() {
     std::lock_guard<std::recursive_mutex> lock(Lock());
     ManagedEnvironment& registry = ManagedEnvironment::Instance();
     IEnvironmentObject* current = registry.Get(typeid(T));
     if (IsNull(current)) {
         registry.Set(typeid(T), this);
-        env = ManagedEnvironment::CurrentEnvironment();
-        Init();
+        this->env = ManagedEnvironment::CurrentEnvironment();
+        this->Init();
     } else if (current != static_cast<IEnvironmentObject*>(this)) {
-        Deinit();
+        this->Deinit();
     }
 }
 

@@ -79,6 +79,25 @@ TEST_F(PainterTest, UnknownNamesFallBackToTheBaseColourAndBadRecordsAreReported)
     EXPECT_EQ(p->selectedColor(), "White");
 }
 
+TEST_F(PainterTest, NamesThePaletteLacksAreReportedWithTheirFieldAtLoad) {
+    GameObject* go = GameObject::Create("Painter");
+    go->SetActive(false);
+    auto* p = go->AddComponent<Painter>();
+    p->bColor = "Ivory";
+    p->enumeration = {{kWhite, "White"}, {kRed, "Red"}, {kBlue, "Blue"}};
+    p->result = {{"Purple", "Red", "Blue"}, {"Red", "White", "Crimson"}};
+    p->variations = {{"Red", {"Blue", "Pink"}}, {"Teal", {}}};
+    go->SetActive(true);
+
+    const std::string where = "Painter: scenes/" + go->scene()->name() + ".json, object \"Painter\", ";
+    for (const char* fault :
+         {"bColor: \"Ivory\"", "result[0].iresult: \"Purple\"", "result[1].isecondary: \"Crimson\"",
+          "variations[0].variants[1]: \"Pink\"", "variations[1].main: \"Teal\""})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, where + fault + " is not a colour of the palette"))
+            << fault;
+    EXPECT_EQ(log.Count(LogLevel::Error), 5) << "names the palette has are not reported";
+}
+
 TEST_F(PainterTest, VariantsComeFromTheListOrKeepTheOwnName) {
     MakePainter();
     std::set<std::string> seen;
