@@ -75,12 +75,13 @@ bool HeaderSize(std::span<const uint8_t> b, uint32_t& width, uint32_t& height) {
     return false;
 }
 
-// The decoder trusts a JPEG Huffman table's code counts: more than 256 codes in one table write past its
-// tables. Such tables are refused here, in every table segment before and between the scans, walking the
-// markers the way the decoder does (fill bytes and stray bytes between segments skipped, entropy-coded data
-// running to the next marker).
-bool JpegTablesFit(std::span<const uint8_t> b) {
+// The decoder trusts a JPEG's Huffman tables: a table with more than 256 codes writes past its tables, and a
+// scan that uses a table no segment defined reads memory that was never set. Both are refused here, walking
+// the markers the way the decoder does (fill bytes and stray bytes between segments skipped, entropy-coded
+// data running to the next marker). Empty when the tables are sound, else what is wrong.
+std::string JpegTableFault(std::span<const uint8_t> b) {
     auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };  // past the end reads as 0
+    bool defined[2][4] = {};                                                // [DC, AC][table id]
     size_t pos = 2;
     while (pos + 1 < b.size()) {
         if (b[pos] != 0xFF) {
@@ -92,7 +93,7 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
             ++pos;
             continue;
         }
-        if (marker == 0xD9) return true;                                               // end of image
+        if (marker == 0xD9) return {};                                                 // end of image
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
             pos += 2;
             continue;
@@ -104,8 +105,22 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
             while (table < end && table < b.size()) {
                 size_t codes = 0;
                 for (size_t i = 1; i <= 16; ++i) codes += at(table + i);
-                if (codes > 256) return false;
+                if (codes > 256) return "a Huffman table holds more than 256 codes";
+                const size_t kind = at(table) >> 4, id = at(table) & 15;
+                if (kind <= 1 && id <= 3) defined[kind][id] = true;
                 table += 17 + codes;
+            }
+        } else if (marker == 0xDA) {
+            // Components, then the spectral range and approximation: a first DC scan needs DC tables, a
+            // scan with AC coefficients needs AC tables.
+            const size_t count = at(pos + 4);
+            const size_t tail = pos + 5 + 2 * count;
+            const bool dc = at(tail) == 0 && (at(tail + 2) >> 4) == 0, ac = at(tail + 1) > 0;
+            for (size_t c = 0; c < count; ++c) {
+                const size_t tables = at(pos + 6 + 2 * c);
+                if ((dc && (tables >> 4) <= 3 && !defined[0][tables >> 4]) ||
+                    (ac && (tables & 15) <= 3 && !defined[1][tables & 15]))
+                    return "a scan uses a Huffman table that no segment defines";
             }
         }
         pos += 2 + std::max<size_t>(length, 2);
@@ -114,7 +129,7 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
                    !(b[pos] == 0xFF && b[pos + 1] != 0x00 && !(b[pos + 1] >= 0xD0 && b[pos + 1] <= 0xD7)))
                 ++pos;
     }
-    return true;
+    return {};
 }
 
 // The refusal for an image of this size, or empty when it may be decoded.
@@ -148,8 +163,8 @@ bool ImageCodec::Probe(std::span<const uint8_t> bytes, int& width, int& height, 
         error = "not a PNG or JPEG image";
         return false;
     }
-    if (IsJpeg(bytes) && !JpegTablesFit(bytes)) {
-        error = "not a readable JPEG image (a Huffman table holds more than 256 codes)";
+    if (std::string fault = IsJpeg(bytes) ? JpegTableFault(bytes) : std::string(); !fault.empty()) {
+        error = "not a readable JPEG image (" + fault + ")";
         return false;
     }
     if (uint32_t w = 0, h = 0; HeaderSize(bytes, w, h) && (w == 0 || h == 0 || !SizeRefusal(w, h).empty())) {

@@ -190,6 +190,11 @@ TEST_F(HostileAssets, ImagesAreRefusedWithTheirFault) {
     ASSERT_NE(sof, std::string::npos);
     std::string wideJpeg = sofAt;
     wideJpeg[sof + 5] = wideJpeg[sof + 7] = static_cast<char>(0xfe);  // 65000-odd pixels a side
+    // ... or whose scan uses a table no segment defines (table 2; the writer defines 0 and 1).
+    std::string undefinedTable = sofAt;
+    const size_t sos = undefinedTable.find("\xff\xda");
+    ASSERT_NE(sos, std::string::npos);
+    undefinedTable[sos + 6] = 0x22;
     struct Case {
         const char* file;
         std::string bytes;
@@ -204,6 +209,8 @@ TEST_F(HostileAssets, ImagesAreRefusedWithTheirFault) {
         {"textures/oversize.jpg", wideJpeg, "the image is too large to decode"},
         {"textures/overfull_table.jpg", overfull,
          "not a readable JPEG image (a Huffman table holds more than 256 codes)"},
+        {"textures/undefined_table.jpg", undefinedTable,
+         "not a readable JPEG image (a scan uses a Huffman table that no segment defines)"},
         {"textures/gif.png", "GIF89a\x01\x00\x01\x00\x00\x00\x00", "not a PNG or JPEG image"},
         {"textures/text.png", "just some words", "not a PNG or JPEG image"},
     };
