@@ -247,9 +247,14 @@ struct Baker {
         const Mat4 world = parent * NodeMatrix(node);
         if (node.mesh >= static_cast<int>(model.meshes.size()))
             return Fail(NodeName(index) + ".mesh: no mesh " + std::to_string(node.mesh));
-        if (node.mesh >= 0)
-            for (const auto& prim : model.meshes[static_cast<size_t>(node.mesh)].primitives)
-                if (!Primitive(prim, world)) return false;
+        if (node.mesh >= 0) {
+            const auto& primitives = model.meshes[static_cast<size_t>(node.mesh)].primitives;
+            for (size_t p = 0; p < primitives.size(); ++p)
+                if (!Primitive(
+                        primitives[p], world,
+                        "meshes[" + std::to_string(node.mesh) + "].primitives[" + std::to_string(p) + "]"))
+                    return false;
+        }
         if (!walkChildren) return true;
         onPath[static_cast<size_t>(index)] = true;
         ancestors.push_back(index);
@@ -260,16 +265,24 @@ struct Baker {
         return true;
     }
 
-    bool Primitive(const tinygltf::Primitive& prim, const Mat4& world) {
+    // What an accessor that cannot be read is reported as.
+    static std::string Unreadable(const std::string& field, int accessor, const char* expected) {
+        return field + ": accessors[" + std::to_string(accessor) + "] cannot be read (" + expected +
+               " whose elements lie inside its buffer view expected)";
+    }
+
+    bool Primitive(const tinygltf::Primitive& prim, const Mat4& world, const std::string& field) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return true;
         auto pos = prim.attributes.find("POSITION");
         if (pos == prim.attributes.end()) return true;
         std::vector<float> p, nn, t, c;
         int pc = 0, nc = 0, tc = 0, cc = 0;
-        if (!ReadFloats(model, pos->second, p, pc) || pc != 3) return Fail("unreadable POSITION data");
+        if (!ReadFloats(model, pos->second, p, pc) || pc != 3)
+            return Fail(Unreadable(field + ".attributes.POSITION", pos->second, "3-component vectors"));
         const size_t count = p.size() / 3;
         if (count > kMaxGltfVertices - v.size())
-            return Fail("more than " + std::to_string(kMaxGltfVertices) + " vertices");
+            return Fail(field + ": the mesh would hold more than " + std::to_string(kMaxGltfVertices) +
+                        " vertices");
         if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end())
             ReadFloats(model, it->second, nn, nc);
         if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
@@ -301,12 +314,14 @@ struct Baker {
         }
         std::vector<uint32_t> local;
         if (prim.indices >= 0 && prim.indices < static_cast<int>(model.accessors.size())) {
-            if (!ReadIndices(model, prim.indices, local)) return Fail("unreadable index data");
+            if (!ReadIndices(model, prim.indices, local))
+                return Fail(Unreadable(field + ".indices", prim.indices, "integer indices"));
         } else {
             for (uint32_t i = 0; i < count; ++i) local.push_back(i);
         }
         if (local.size() > kMaxGltfIndices - idx.size())
-            return Fail("more than " + std::to_string(kMaxGltfIndices) + " triangle indices");
+            return Fail(field + ": the mesh would hold more than " + std::to_string(kMaxGltfIndices) +
+                        " triangle indices");
         Mesh::SubMesh sm{static_cast<uint32_t>(idx.size()), 0};
         // The file's fronts wind counter-clockwise; after the mirror they must wind clockwise, as the
         // engine's do, so each triangle's order is reversed.

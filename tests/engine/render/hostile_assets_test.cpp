@@ -130,13 +130,17 @@ TEST_F(HostileAssets, GltfFilesAreRefusedWithTheFieldAtFault) {
              m["buffers"][0]["uri"] = "tri.bin";
              m["accessors"][0]["count"] = 4611686018427387904ull;
          },
-         "unreadable POSITION data"},
+         "meshes[0].primitives[0].attributes.POSITION: accessors[0] cannot be read (3-component vectors "
+         "whose "
+         "elements lie inside its buffer view expected)"},
         {"huge_offset",
          [](nlohmann::json& m) {
              m["buffers"][0]["uri"] = "tri.bin";
              m["accessors"][0]["byteOffset"] = 18446744073709551000ull;
          },
-         "unreadable POSITION data"},
+         "meshes[0].primitives[0].attributes.POSITION: accessors[0] cannot be read"},
+        {"bad_indices", [](nlohmann::json& m) { m["accessors"][3]["count"] = 1000; },
+         "meshes[0].primitives[0].indices: accessors[3] cannot be read (integer indices"},
         {"missing_buffer", uri("nowhere.bin"), "File not found : nowhere.bin"},
     };
     for (const Case& c : cases) {
