@@ -127,6 +127,10 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
     return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
+bool IsAtomicWriteTemporary(const std::filesystem::path& path) {
+    return !AtomicWriteTarget(path.filename().string()).empty();
+}
+
 bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
     return WriteAtomic(path, text.data(), text.size());
 }
