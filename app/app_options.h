@@ -27,7 +27,8 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     uint64_t seed = 12345;
-    std::string dataDir;  // persistent data (settings, album); empty: the platform default
+    std::string dataDir;   // persistent data (settings, album); empty: the platform default
+    std::string language;  // a language code ("fr", "zh-Hant"); empty: the desktop's language
 };
 
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);

@@ -261,7 +261,8 @@ void Autoplay::OpenWorld(const std::string& world) {
             Tap(p->x, p->y);
             // A decoration that does not flood is reported and the next one tried: the menu stays usable.
             if (!Within([om] { return om->running(); }, 2.0f)) {
-                std::printf("autoplay: the menu decoration %s did not flood when tapped\n", go->name().c_str());
+                std::printf("autoplay: the menu decoration %s did not flood when tapped\n",
+                            go->name().c_str());
                 continue;
             }
             decoration = go->name();

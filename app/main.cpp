@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
@@ -19,16 +18,6 @@ namespace {
 
 constexpr int kFramesPerSecond =
     30;  // what the menu asks for; set from the start so the loader runs at it too
-
-// Escape is the back key: the levels' home button takes it; on the menu it leaves the game.
-class BackKeyOnMenu : public Engine::EngineSystem {
-public:
-    void OnFrameEnd() override {
-        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        if (Engine::Input::GetKeyDown("escape") && scene && scene->name() == "Menu")
-            Engine::Application::Quit();
-    }
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
@@ -49,6 +38,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.language.empty())
+        Engine::Application::SetSystemLanguage(Engine::Application::LanguageOfLocale(options.language));
     if (!options.verbose) Engine::Log::SetQuiet(true);
     Engine::Application::SetTargetFrameRate(kFramesPerSecond);
 
@@ -64,7 +55,6 @@ int main(int argc, char** argv) {
 
     if (options.autoplay.empty()) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
-        runtime.AddSystem(std::make_unique<BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();

@@ -11,10 +11,13 @@ roots; each part has one renderer with the "Colouring" material and a simple col
 camera stop per object in sequence order, then the final stop; the base colour is a palette name.
 """
 import json
+import sys
 import math
 import os
 import struct
 import zlib
+
+import scenes_ui_shell
 
 from scenes_palette_rules import PaletteError, check_palette
 
@@ -1165,6 +1168,7 @@ def main():
     make_menu(ctrl, tpl)
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
+    scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
     print(f"wrote {len(written)} files under assets/")
 
 

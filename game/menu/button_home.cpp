@@ -1,7 +1,6 @@
 #include "game/menu/button_home.h"
 
 #include "engine/core/reflect.h"
-#include "engine/input/input.h"
 #include "game/shared_copy/transition/transition.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -15,8 +14,11 @@ void ButtonHome::LaunchScene() {
     isLock = curtain->loading;
 }
 
-void ButtonHome::Update() {
-    if (!isLock && Engine::Input::GetKeyDown(BACK_KEY)) LaunchScene();
+void ButtonHome::ToResolve() {
+    LaunchScene();
+    // Until the curtain takes it, the level stays the bottom of the stack: the next press tries again.
+    if (!isLock)
+        if (Tools::Exit* manager = Tools::Exit::Instance()) manager->Add(this);
 }
 
 ENGINE_REGISTER(ButtonHome) {
