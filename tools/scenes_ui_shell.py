@@ -38,7 +38,7 @@ TABLE = [
     ("Menu", PLAY[0].format(w), [PLAY[i].format(W[w][i]) for i in range(1, len(LANGS))]) for w in W] + [
     ("Menu", "Parents", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
                          "الأهل"]),
-    ("Level", "Mix colours!", ["Mélange les couleurs !", "Mische die Farben!", "¡Mezcla los colores!",
+    ("Level", "Mix colours!", ["Mélange-les !", "Farben mischen!", "¡A mezclar!",
                                "Mescola i colori!", "Misture as cores!", "Meng de kleuren!", "混合颜色！", "混合顏色！",
                                "いろをまぜよう！", "اخلط الألوان!"]),
     ("Level", "Mix", ["Mixer", "Mixen", "Mezcla", "Mixa", "Mistura", "Meng", "混合", "混合", "まぜる", "اخلط"]),
@@ -296,7 +296,7 @@ def dialogs(ms):
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Grown-ups' corner")},
             btn("Rate", "Rate this game", "DialogLink", "storePage"),
-            btn("Message", "Send us a message", "DialogMail"),
+            btn("Message", "Send us a message", "DialogMail", "supportMail"),
             btn("Website", "Our website", "DialogLink", "website"),
             btn("Quit", "Quit the game", "DialogQuit"),
             btn("Close", "Close")]})
@@ -308,7 +308,8 @@ def dialogs(ms):
     ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
         "type": "DialogBoxEventData", "IsDefault": True, "elements": [
             {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
-            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE}]})
+            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
+            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
 
 
 # ---------------------------------------------------------------------------------------------------

@@ -77,6 +77,10 @@ void SendMail::OnCreate() {
              "\nOS = " + Engine::Application::OperatingSystem() + "\n" + BodyComplement();
 }
 
+void SendMail::OnInit(const DialogBox_DataElement* datas) {
+    if (datas && datas->kind == DialogBox_DataElement::Kind::String) email = datas->text;
+}
+
 void SendMail::OnClick() {
     Guarded(this, useParentalControl, &SendMail::Control);
 }
