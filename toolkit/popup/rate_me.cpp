@@ -3,7 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
-#include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/parental_request.h"
 #include "toolkit/popup/pop_up_base.h"
 #include "toolkit/ui/url_escape.h"
 
@@ -12,14 +12,6 @@ namespace StudioWorbel::Tools {
 namespace {
 void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
     if (Engine::GameObject* g = go.Get()) g->SetActive(active);
-}
-void AskThen(RateMe* self, void (RateMe::*then)(bool)) {
-    ParentalCheckManager* check = ParentalCheckManager::Instance();
-    if (!check) return;
-    Engine::Ref<RateMe> ref(self);
-    check->NewControl([ref, then](bool pass) {
-        if (RateMe* live = ref.Get()) (live->*then)(pass);
-    });
 }
 }  // namespace
 
@@ -39,7 +31,7 @@ void RateMe::EnjoyResponse(const std::string& response) {
         SetActive(feedback, true);
         SetActive(enjoy, false);
     } else if (response == "yes")
-        AskThen(this, &RateMe::StorePage);
+        AskParentsThen(this, &RateMe::StorePage);
 }
 
 void RateMe::FeedBackResponse(const std::string& response) {
@@ -48,7 +40,7 @@ void RateMe::FeedBackResponse(const std::string& response) {
     else if (response == "no")
         DisableRateMe();
     else if (response == "yes")
-        AskThen(this, &RateMe::SendEmail);
+        AskParentsThen(this, &RateMe::SendEmail);
 }
 
 void RateMe::StorePage(bool pass) {

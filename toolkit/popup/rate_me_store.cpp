@@ -7,7 +7,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
 #include "engine/ui/graphic.h"
-#include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/parental_request.h"
 
 namespace StudioWorbel::Tools {
 
@@ -80,12 +80,8 @@ void RateMeStore::AskRateMe(bool pass) {
 
 void RateMeStore::RequestRateMe() {
     if (!requestOpensPopUp || state == WaitPopUp::NEVER || IsShown()) return;
-    if (ParentalCheckManager* check = ParentalCheckManager::Instance()) {
-        Engine::Ref<RateMeStore> ref(this);
-        check->NewControl([ref](bool pass) {
-            if (RateMeStore* live = ref.Get()) live->AskRateMe(pass);
-        });
-    }
+    void (RateMeStore::*ask)(bool) = &RateMeStore::AskRateMe;
+    AskParentsThen(this, ask);
 }
 
 void RateMeStore::ButtonClicked(int index) {

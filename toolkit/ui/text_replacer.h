@@ -68,18 +68,11 @@ public:
     void OnClick(const DialogBox_DataElement*) override {}
 };
 
-class TextReplacer_Store : public TextReplacerBase {
-    ENGINE_OBJECT(TextReplacer_Store, TextReplacerBase)
+// The store's display name; a TextReplacer with its own default.
+class TextReplacer_Store : public TextReplacer {
+    ENGINE_OBJECT(TextReplacer_Store, TextReplacer)
 public:
-    std::string replaceBy = "Google Store";
-
-    template <class V>
-    void Fields(V& v) {
-        Base::Fields(v);
-        v("replaceBy", replaceBy);
-    }
-    void SetReplaceBy(const std::string& value) override { replaceBy = value; }
-    std::string ReplaceBy() const override { return replaceBy; }
+    TextReplacer_Store() { replaceBy = "Google Store"; }
 };
 
 class TextReplacer_Version : public TextReplacerBase {

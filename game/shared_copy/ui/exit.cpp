@@ -1,6 +1,7 @@
 #include "game/shared_copy/ui/exit.h"
 
 #include "engine/core/reflect.h"
+#include "toolkit/ui/back_button_receivers.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -35,8 +36,7 @@ void IBackButtonRegister::OnEnable() {
 }
 
 void BackButtonRegister::ToResolve() {
-    for (const auto& o : toRegister)
-        if (Engine::GameObject* go = o.Get()) go->SetActive(false);
+    Tools::SetAllActive(toRegister, false);
 }
 
 void BackButtonRegister::ManualResolve() {
