@@ -11,15 +11,16 @@ roots; each part has one renderer with the "Colouring" material and a simple col
 camera stop per object in sequence order, then the final stop; the base colour is a palette name.
 """
 import json
-import sys
 import math
 import os
 import struct
+import sys
 import zlib
 
 import scenes_ui_shell
 
 from scenes_palette_rules import PaletteError, check_palette
+import scenes_promotion
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -1168,6 +1169,7 @@ def main():
     make_menu(ctrl, tpl)
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
+    scenes_promotion.make_promotion(sys.modules[__name__])
     scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
     print(f"wrote {len(written)} files under assets/")
 
