@@ -255,10 +255,10 @@ TEST_F(Promotion, TheSlotLinksOpenOnlyBehindTheParentalCheck) {
 
 TEST_F(Promotion, TheStampRemovesItselfAtCreationAndOtherwiseOpensThePanel) {
     AdsDownloader* d = MakeDownloader();
-    Engine::GameObject* stampObject = Engine::GameObject::Create("Stamp");
+    const Engine::Ref<Engine::GameObject> stampObject = Engine::GameObject::Create("Stamp");
     stampObject->AddComponent<StudioWorbel::Ads::AdsStamp>();
     Frame();
-    EXPECT_TRUE(stampObject->IsDestroyed());
+    EXPECT_FALSE(stampObject) << "destroyed";
 
     Engine::GameObject* kept = Engine::GameObject::Create("KeptStamp");
     kept->SetActive(false);
