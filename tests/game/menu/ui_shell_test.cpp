@@ -22,6 +22,7 @@
 #include "toolkit/dialog_box/dialog_box.h"
 #include "toolkit/misc/utc_date.h"
 #include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/rate_me_store.h"
 
 using namespace Engine;
 using namespace StudioWorbel;
@@ -192,4 +193,22 @@ TEST_F(UiShellTest, LevelBackKeyClosesTheMixerThenGoesHome) {
     EXPECT_FALSE(Application::IsQuitRequested());
     Frames(150, kDt);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), std::string("Menu"));
+}
+
+TEST_F(UiShellTest, RateMeRequestFallsDueAndOpensTheStarsBehindTheCheck) {
+    // Two days and two sessions counted today, three games finished: this launch makes it due.
+    StoredSettings::SetInt("countState", 20203);
+    StoredSettings::SetInt("lastDayPlayed", Tools::UtcDate{2026, 200}.Packed());
+    Load("Menu");
+    auto* check = Tools::ParentalCheckManager::Instance();
+    ASSERT_TRUE(check->IsShown());
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), 0);
+    TypeYear("1970");
+    Settle();
+    auto* stars = Tools::RateMeStore::Instance();
+    EXPECT_TRUE(stars->IsShown());
+    Back();
+    Settle();
+    EXPECT_FALSE(stars->IsShown());
+    EXPECT_TRUE(opened.empty());
 }
