@@ -107,9 +107,9 @@ TEST_F(RateMeTest, RequestFallsDueAfterThresholdsAndResets) {
 
 TEST_F(RateMeTest, NeverStatusStopsCounting) {
     StoredSettings::SetInt("shown", 2);
-    RateMe_Linker* l = Launch({2026, 1});
+    Ref<RateMe_Linker> l = Launch({2026, 1});
     Frame();
-    EXPECT_FALSE(IsAlive(l));
+    EXPECT_FALSE(l);
 }
 
 TEST_F(RateMeTest, StarsValidateAndTheStoreLogOfThreeAYear) {
