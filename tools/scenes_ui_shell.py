@@ -36,7 +36,7 @@ TABLE = [
                                    "給世界塗上顏色！", "せかいをぬろう！", "لوّن العالم!"]),
 ] + [("Menu", w, W[w][1:]) for w in W] + [
     ("Menu", PLAY[0].format(w), [PLAY[i].format(W[w][i]) for i in range(1, len(LANGS))]) for w in W] + [
-    ("Menu", "Parents", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
+    ("Menu", "Grown-ups", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
                          "الأهل"]),
     ("Level", "Mix colours!", ["Mélange-les !", "Farben mischen!", "¡A mezclar!",
                                "Mescola i colori!", "Misture as cores!", "Meng de kleuren!", "混合颜色！", "混合顏色！",
@@ -347,7 +347,7 @@ def menu(ms):
     objects.append({"template": "templates/RateMePopUp", "name": "RateMe"})
     menu_ui = find(objects, "MenuUI")
     corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, 64), pos=(-16, -16)), "#6c757d",
-                       "Parents", 24, oid="parentscorner",
+                       "Grown-ups", 24, oid="parentscorner",
                        extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     menu_ui["children"].append(corner)
     bind_labels(scene)

@@ -17,8 +17,24 @@ void ButtonHome::LaunchScene() {
 void ButtonHome::ToResolve() {
     LaunchScene();
     // Until the curtain takes it, the level stays the bottom of the stack: the next press tries again.
-    if (!isLock)
-        if (Tools::Exit* manager = Tools::Exit::Instance()) manager->Add(this);
+    if (!isLock) Rearm();
+}
+
+void ButtonHome::Rearm() {
+    if (Tools::MonoSingletonBase::quit()) return;
+    Tools::Exit* manager = Tools::Exit::Instance();
+    if (manager && !manager->Contains(this)) manager->Add(this);
+}
+
+void ButtonHome::Update() {
+    // Still here with the curtain at rest: the change failed and this scene stays, so home must work.
+    if (isLock) {
+        const Transition* curtain = Transition::Existing();
+        if (!curtain || !curtain->loading) {
+            isLock = false;
+            Rearm();
+        }
+    }
 }
 
 ENGINE_REGISTER(ButtonHome) {

@@ -4,7 +4,8 @@
 //
 // LaunchScene() asks the curtain for `scene` and locks the button, so further presses and back keys do
 // nothing until the scene change replaces it. It locks only when the curtain took the request: a press
-// that a busy curtain ignored (still opening into the level) leaves home and the back key working.
+// that a busy curtain ignored (still opening into the level) leaves home and the back key working, and
+// so does a change that failed: the button unlocks once the curtain is at rest with its scene still here.
 //
 // It is the level's bottom back-key receiver: enabled with the level, it is reached when nothing opened
 // later (the mixing panel, the gallery viewer, a pop-up) is left on the back stack, and it stays there
@@ -25,6 +26,7 @@ public:
     std::string scene;
     bool isLock = false;
 
+    ButtonHome() { SetWantsUpdates(true); }
     template <class V>
     void Fields(V& v) {
         Base::Fields(v);
@@ -34,6 +36,12 @@ public:
 
     void LaunchScene();
     void ToResolve() override;
+
+protected:
+    void Update() override;
+
+private:
+    void Rearm();
 };
 
 }  // namespace StudioWorbel::WorbelColors

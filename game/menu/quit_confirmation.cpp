@@ -5,10 +5,21 @@
 
 namespace StudioWorbel::WorbelColors {
 
+namespace {
+bool quitOffered = true;
+}  // namespace
+
+void QuitConfirmation::SetQuitOffered(bool offered) {
+    quitOffered = offered;
+}
+
+bool QuitConfirmation::QuitOffered() {
+    return quitOffered;
+}
+
 void QuitConfirmation::ToResolve() {
     if (Tools::Exit* manager = Tools::Exit::Instance()) manager->Add(this);
-    Transition* curtain = Transition::Instance();
-    if (curtain && curtain->loading) return;
+    if (!quitOffered || !Transition::AllowsBackQuit()) return;
     Tools::DialogBox::Show(dialog.Get());
 }
 

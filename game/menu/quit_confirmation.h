@@ -1,6 +1,10 @@
 // QuitConfirmation: the menu's bottom back-key receiver. A back press that reaches it (nothing else open)
 // asks before quitting: it shows `dialog` (its "quit" button quits, its other buttons and the back key
-// close it) and stays on the stack for the next time. While the curtain is changing scenes it does nothing.
+// close it) and stays on the stack for the next time.
+//
+// It asks only when a back key may leave the game (Transition::AllowsBackQuit: not while the curtain
+// changes scenes, nor just after it opened, so a parent's second press of back lands on the menu), and
+// never when quitting is not offered (a kiosk, where only the parents' corner quits).
 //
 //     { "type": "QuitConfirmation", "dialog": "@resources/DialogBox/QuitGame" }
 #pragma once
@@ -21,6 +25,10 @@ public:
         v("dialog", dialog);
     }
     void ToResolve() override;
+
+    // Whether the back key may offer to quit at all (false in a kiosk). True unless set; kept for the run.
+    static void SetQuitOffered(bool offered);
+    static bool QuitOffered();
 };
 
 }  // namespace StudioWorbel::WorbelColors
