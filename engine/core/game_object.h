@@ -129,8 +129,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
-    Scene* rootOf_ = nullptr;  // the scene listing this object as a root
-    uint32_t rootEpoch_ = 0;   // which of that scene's entries for this object is current
+    Scene* rootOf_ = nullptr;   // the scene listing this object as a root
+    uint32_t rootEpoch_ = 0;    // which of that scene's entries for this object is current
+    size_t creationIndex_ = 0;  // its place in the runtime's creation order, so release needs no search
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

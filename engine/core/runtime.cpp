@@ -163,7 +163,13 @@ void Runtime::Step(float dt) {
         updateTombstones_ = 0;
     }
     if (releasedSinceCompact_ > 256) {
-        std::erase(creationOrder_, nullptr);
+        size_t kept = 0;
+        for (GameObject* go : creationOrder_)
+            if (go) {
+                go->creationIndex_ = kept;
+                creationOrder_[kept++] = go;
+            }
+        creationOrder_.resize(kept);
         releasedSinceCompact_ = 0;
     }
 }
@@ -264,6 +270,7 @@ void Runtime::RemoveFromLists(Component* c) {
 
 void Runtime::RegisterObject(std::unique_ptr<GameObject> object) {
     GameObject* go = object.get();
+    go->creationIndex_ = creationOrder_.size();
     creationOrder_.push_back(go);
     objects_[go->GetInstanceID()] = std::move(object);
 }
@@ -271,8 +278,8 @@ void Runtime::RegisterObject(std::unique_ptr<GameObject> object) {
 void Runtime::ReleaseObject(GameObject* object) {
     auto it = objects_.find(object->GetInstanceID());
     if (it == objects_.end()) return;
-    auto pos = std::find(creationOrder_.rbegin(), creationOrder_.rend(), object);
-    if (pos != creationOrder_.rend()) *pos = nullptr;
+    if (object->creationIndex_ < creationOrder_.size() && creationOrder_[object->creationIndex_] == object)
+        creationOrder_[object->creationIndex_] = nullptr;
     ++releasedSinceCompact_;
     std::unique_ptr<GameObject> owned = std::move(it->second);
     objects_.erase(it);

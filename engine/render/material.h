@@ -165,6 +165,9 @@ public:
     std::vector<VectorValue> vectors;
     std::vector<ColorValue> colors;
     std::vector<TextureValue> textures;
+    // The shader named in the file must exist.
+    void Validate(LoadContext& ctx) const override;
+
     template <class V>
     void Fields(V& v) {
         v("shader", shaderName);

@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
+#include "game/photos/album.h"
 #include "game/photos/galerie.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -94,6 +95,10 @@ void ScreenShoot_overview::CharacterPicture() {
         return;
     }
     const std::string folder = Galerie::AlbumPath();
+    if (std::string refused; !Album::Folder(refused)) {
+        Engine::Log::Error("Album: " + refused + "; no photo is taken");
+        return;
+    }
     if (!Engine::EnsureDirectory(folder)) {
         Engine::Log::Error("The photo folder cannot be created: " + folder);
         return;
