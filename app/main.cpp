@@ -5,6 +5,7 @@
 #include "app/app_options.h"
 #include "app/autoplay.h"
 #include "app/back_key_on_menu.h"
+#include "app/window_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -42,19 +43,28 @@ int main(int argc, char** argv) {
     if (!options.verbose) Engine::Log::SetQuiet(true);
     Engine::Application::SetTargetFrameRate(kFramesPerSecond);
 
+    // A person playing gets the window as it was last time; autoplay runs keep to their --size.
+    const bool person = options.autoplay.empty() && !options.headless;
+    const App::WindowChoice window =
+        person ? App::ChooseWindow(options) : App::WindowChoice{options.width, options.height};
+    if (options.kiosk) Engine::Display::SetCloseRequestsIgnored(true);
+
     Engine::Runtime runtime(Engine::RuntimeOptions{.headless = options.headless,
-                                                   .screenWidth = options.width,
-                                                   .screenHeight = options.height,
+                                                   .screenWidth = window.width,
+                                                   .screenHeight = window.height,
                                                    .seed = options.seed});
-    if (!Engine::Display::Open(options.width, options.height, options.headless))
+    if (!Engine::Display::Open(window.width, window.height, options.headless))
         return Fail("no GL context could be opened, not even offscreen");
-    Engine::Screen::SetSize(options.width, options.height);
+    Engine::Screen::SetSize(window.width, window.height);
     Engine::Display::SetTitle("Worbel Colors");
     const bool windowed = !Engine::Display::isHeadless();
 
     if (options.autoplay.empty()) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
-        runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
+        App::ApplyWindowChoice(window);
+        runtime.AddSystem(std::make_unique<App::WindowKeys>(options.kiosk));
+        // In a kiosk a child's back key never ends the game.
+        if (!options.kiosk) runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();

@@ -10,6 +10,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libtinygltf-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xdotool x11-apps
 )
 
 missing=()

@@ -50,6 +50,9 @@ std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string
                     static_cast<size_t>(img.width) * 4);
     tex->Reinitialize(img.width, img.height);
     tex->SetPixels32(std::move(px));
+    // Image files are drawn at many sizes (icons on buttons, tiled ground): mipmaps keep them smooth
+    // when shown smaller than they are.
+    tex->filterMode = FilterMode::Trilinear;
     return tex;
 }
 

@@ -70,6 +70,8 @@ float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     float lw = std::log2(static_cast<float>(std::max(screenWidth, 1)) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(std::max(screenHeight, 1)) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::pow(2.0f, std::min(lw, lh));
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::pow(2.0f, std::max(lw, lh));
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::pow(2.0f, lw + (lh - lw) * m);
 }

@@ -13,6 +13,7 @@
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
 #include "game/reactions/reactions.h"
+#include "game/save/colouring_keeper.h"
 #include "game/shared_copy/game_actions.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 #include "game/shared_copy/touch_feedback/touch_covfefe.h"
@@ -162,6 +163,27 @@ void ObjectColor::Finish() {
     for (auto& part : touches_)
         if (PartTouch* p = part.Get()) p->RevertColliders();
     SetPartColliders(false);
+    ColouringKeeper::NoteChange();
+}
+
+void ObjectColor::RestoreFinished() {
+    finished_ = true;
+    current_ = false;
+    if (s_currentObject.Get() == this) s_currentObject.Reset();
+    s_queue.Remove(this);
+    for (auto& part : touches_)
+        if (PartTouch* p = part.Get()) p->RevertColliders();
+    SetPartColliders(false);
+}
+
+void ObjectColor::ResumeHere() {
+    if (ObjectColor* was = s_currentObject.Get(); was && was != this) {
+        // The object that would have come first waits in the line again, in its place.
+        was->current_ = false;
+        s_queue.Push(was);
+    }
+    s_queue.Remove(this);
+    Enable();
 }
 
 void ObjectColor::Spawn() {

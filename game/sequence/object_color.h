@@ -21,6 +21,7 @@
 // feedback component. A cancelled press (a camera drag) plays nothing.
 //
 // The line and the current object outlive scenes; each object takes itself out of both when destroyed.
+// Each finish asks the level's ColouringKeeper to save the world.
 #pragma once
 
 #include <vector>
@@ -105,6 +106,10 @@ public:
     void Finish();
     // Colours this copy after its spawner.
     void Spawn();
+    // A saved world comes back: this object is finished again, with no effects and no hand-over.
+    void RestoreFinished();
+    // A saved world comes back: this object is the one being painted instead of the first of the line.
+    void ResumeHere();
 
     // ---- runtime, for tools and tests ----
     const std::vector<Engine::Ref<PartTouch>>& touches() const { return touches_; }
