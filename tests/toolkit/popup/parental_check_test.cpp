@@ -282,10 +282,11 @@ TEST_F(ParentalCheckTest, DuplicateDestroysOnlyItsOwnObject) {
     dup->SetActive(false);
     dup->AddComponent<ParentalCheckManager>();
     dup->SetActive(true);
+    const Ref<GameObject> dupRef(dup);  // the raw pointer dangles once the object is gone
     Frame();
     Frame();
     EXPECT_TRUE(IsAlive(shared));
-    EXPECT_FALSE(IsAlive(dup));
+    EXPECT_FALSE(dupRef);
     EXPECT_EQ(ParentalCheckManager::Instance(), check);
 }
 
