@@ -301,8 +301,13 @@ bool IsDeclaredEnumValue(long long value) {
                                LoadContext& ctx);
 }  // namespace Detail
 
+// An enum whose fields hold sets of its values (bit k for value k) specialises this to true: any number
+// of its underlying type is then valid data.
+template <class T>
+struct EnumIsMask : std::false_type {};
+
 // Enums are read as their number, or as a name when EnumNames<T> lists them (names are the values 0, 1...).
-// A number must be one of the enum's declared values.
+// A number must be one of the enum's declared values (any number for a mask, see EnumIsMask).
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& v, const Json& j, LoadContext& ctx) {
@@ -314,7 +319,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
                                         static_cast<unsigned long long>(std::numeric_limits<U>::max()), ctx);
             const bool known = names.empty() ? Detail::IsDeclaredEnumValue<T>(n)
                                              : n >= 0 && n < static_cast<long long>(names.size());
-            if (!known)
+            if (!known && !EnumIsMask<T>::value)
                 ctx.Fail(LoadErrorKind::OutOfRange, std::to_string(n) + " is not a value of this enum");
             v = static_cast<T>(n);
             return;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/reflect.h"
 #include "game/shared_copy/transition/transition.h"
 #include "toolkit/misc/singleton.h"
 
@@ -101,3 +102,7 @@ private:
 };
 
 }  // namespace StudioWorbel::WorbelColors
+
+// State sets in data ("_st": 48) are masks of the states.
+template <>
+struct Engine::EnumIsMask<StudioWorbel::WorbelColors::GameMode::States> : std::true_type {};

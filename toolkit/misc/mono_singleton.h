@@ -8,9 +8,11 @@
 //     };
 //     Painter::Instance()->Paint(...);
 //
-// `Existing()` is the lookup for "if one exists": the registered live T or nullptr, never a search of the
-// scenes nor a new component. `Existing(user)` does the same and, when there is none, logs once per
-// runtime and user the warning "<user>: no <T> in the scene", for callbacks that run every frame:
+// `Existing()` is the lookup for "if one exists": the registered live T, else one on an active object of
+// the loaded scenes that has not registered itself yet (registered and initialised as Instance() does),
+// else nullptr; it never side-loads nor creates one. `Existing(user)` does the same and, when there is
+// none, logs once per runtime and user the warning "<user>: no <T> in the scene", for callbacks that run
+// every frame:
 //
 //     if (auto* touch = TouchEventManager::Existing("CameraManned")) touch->ReleaseAll();
 //
@@ -49,7 +51,7 @@ template <class T, class B = MonoSingletonBase>
 class MonoSingleton : public B, public IEnvironmentObject {
 public:
     static T* Instance() { return GetInstance(); }
-    static T* Existing() { return ManagedEnvironment::Instance().Get<T>(typeid(T)); }
+    static T* Existing() { return Lookup(false); }
     static T* Existing(std::string_view user) {
         T* found = Existing();
         if (!found) MonoSingletonBase::ReportMissing(T::StaticType().name, user);
@@ -57,7 +59,7 @@ public:
     }
     static T* AutoLoader() { return AutoLoad::GetItem<T>(); }
 
-    static T* GetInstance();
+    static T* GetInstance() { return Lookup(true); }
 
     void OnClose() override { Engine::Object::Destroy(this); }
 
@@ -73,6 +75,9 @@ protected:
     }
 
 private:
+    // The registered T; without one (and before the quit moment) the scenes' unmanaged T, and with
+    // `create` a side-loaded or new one.
+    static T* Lookup(bool create);
     static void StampAndInit(T* item) {
         if (!item || item->env != MonoSingletonBase::DEFAULT_ENV_VALUE)
             return;  // a re-entrant call got there first
@@ -82,7 +87,7 @@ private:
 };
 
 template <class T, class B>
-T* MonoSingleton<T, B>::GetInstance() {
+T* MonoSingleton<T, B>::Lookup(bool create) {
     std::lock_guard<std::recursive_mutex> lock(Lock());
     ManagedEnvironment& registry = ManagedEnvironment::Instance();
     if (IsNull(registry.Get(typeid(T))) && !MonoSingletonBase::quit()) {
@@ -98,6 +103,8 @@ T* MonoSingleton<T, B>::GetInstance() {
         }
         if (found) {
             registry.Set(typeid(T), found);
+        } else if (!create) {
+            return nullptr;
         } else if (!AutoLoader()) {
             T* created = Engine::GameObject::Create()->template AddComponent<T>();
             registry.Set(typeid(T), created);

@@ -12,8 +12,9 @@
 //
 // A press on the object's collider reaches every touchable of the object whose Enabled() is true. The
 // manager subscribes an ITouchableAndRelease to its OnRelease event, and an IDragable also to OnDrag,
-// just before calling OnPress; it stays subscribed (and receives every release, drag and cancel of every
-// pointer) until it unsubscribes itself or fails during a delivery.
+// just before calling OnPress (once: a touchable that is subscribed already is not subscribed again); it
+// stays subscribed (and receives every release, drag and cancel of every pointer, each with its pointer's
+// id) until it unsubscribes itself or fails during a delivery.
 //
 // `Enabled` is the touch contract's own switch, not the component's enabled flag, hence the property
 // pair Enabled() / Enabled(bool) instead of SetEnabled.

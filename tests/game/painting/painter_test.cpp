@@ -123,8 +123,10 @@ TEST_F(PainterTest, TablesAreBuiltWhenFirstUsedBeforeThePainterIsCreated) {
 
 TEST_F(PainterTest, IsAParticipantOfThePaintStateOnly) {
     MakePainter();
-    EXPECT_EQ(Painter::Existing(), nullptr);  // registers before its first frame
+    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
+    EXPECT_EQ(registry.Get<Painter>(typeid(Painter)), nullptr);  // registers before its first frame
     Frame();
+    EXPECT_EQ(registry.Get<Painter>(typeid(Painter)), painter);
     ASSERT_EQ(Painter::Existing(), painter);
     auto mode = GameMode::Instance();
     EXPECT_FALSE(painter->enabled());

@@ -117,6 +117,28 @@ TEST_F(Singletons, InstanceBeforeFirstFrameRegistersTheSceneComponentAndInitsOnc
     EXPECT_EQ(MiscManager::Instance(), scene);
 }
 
+TEST_F(Singletons, ExistingFindsWhatIsThereAndNeverCreatesNorSideLoads) {
+    Resources::RegisterText("templates/MiscCurtainTemplate",
+                            R"({"object": {"name": "Curtain", "components": [{"type": "MiscCurtain"}]}})");
+    Resources::RegisterText("resources/AutoLoad/MiscAutoLoad",
+                            R"({"type": "AutoLoad", "resources": ["@templates/MiscCurtainTemplate"]})");
+    const size_t before = ObjectCount();
+    EXPECT_EQ(MiscManager::Existing(), nullptr);
+    EXPECT_EQ(MiscCurtain::Existing(), nullptr) << "no side-load";
+    EXPECT_EQ(ObjectCount(), before);
+    EXPECT_EQ(MiscManager::Existing("Probe"), nullptr);
+    EXPECT_EQ(MiscManager::Existing("Probe"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a missing manager is reported once per user";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Probe: no MiscManager in the scene"));
+
+    // One in the scene that has not started yet is found, registered and initialised as Instance does.
+    auto* scene = GameObject::Create("Manager")->AddComponent<MiscManager>();
+    EXPECT_EQ(MiscManager::Existing(), scene);
+    EXPECT_EQ(scene->inits, 1);
+    Frame();
+    EXPECT_EQ(scene->inits, 1);
+}
+
 TEST_F(Singletons, DuplicateInTheSceneGetsDeinitBeforeItsFirstFrame) {
     auto* first = GameObject::Create("A")->AddComponent<MiscManager>();
     auto* second = GameObject::Create("B")->AddComponent<MiscManager>();
