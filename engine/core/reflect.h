@@ -59,7 +59,7 @@ public:
 // Limits that keep a hostile file from exhausting the stack or the memory; real data stays far below.
 namespace LoadLimits {
 constexpr int kJsonDepth = 512;    // nesting of JSON values in one file
-constexpr int kObjectDepth = 200;  // nesting of objects ("children") in one file
+constexpr int kObjectDepth = 200;  // nesting of objects ("children"), through templates too
 constexpr int kAssetNesting = 64;  // assets loading assets loading assets...
 }  // namespace LoadLimits
 

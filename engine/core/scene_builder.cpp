@@ -107,12 +107,20 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
 }
 
 GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx,
-                                      bool asTemplate, std::vector<GameObject*>& made, int depth) {
+                                      bool asTemplate, std::vector<GameObject*>& made) {
     Runtime& rt = Runtime::Current();
     if (!entry.is_object()) ctx.Expected("an object entry", entry);
-    if (depth > LoadLimits::kObjectDepth)
-        ctx.Fail(LoadErrorKind::TooDeep,
-                 "objects nest more than " + std::to_string(LoadLimits::kObjectDepth) + " levels deep");
+    // Counted across the files a build goes through: a template met inside another template's children
+    // nests on the same stack.
+    static int nesting = 0;
+    struct Nesting {
+        Nesting() { ++nesting; }
+        ~Nesting() { --nesting; }
+    } level;
+    if (nesting > LoadLimits::kObjectDepth)
+        ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
+                                             std::to_string(LoadLimits::kObjectDepth) +
+                                             " levels deep (templates included)");
     static const std::string kDefaultName = "GameObject";
     const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
 
@@ -206,7 +214,7 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
             ctx.PushField("children");
             ctx.Expected("a list", *children);
         }
-        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made, depth + 1);
+        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made);
     }
     ctx.object = outer;
     return go;
@@ -236,7 +244,7 @@ std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& c
         }
         roots.reserve(objects.size());
         for (const Json& entry : objects)
-            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made, 0));
+            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made));
     });
     return roots;
 }
@@ -244,7 +252,7 @@ std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& c
 GameObject* SceneBuilder::BuildSingle(const Json& entry, LoadContext& ctx, bool asTemplate) {
     std::vector<GameObject*> made;
     GameObject* root = nullptr;
-    BuildOrDiscard(ctx, made, [&] { root = BuildObject(entry, nullptr, ctx, asTemplate, made, 0); });
+    BuildOrDiscard(ctx, made, [&] { root = BuildObject(entry, nullptr, ctx, asTemplate, made); });
     return root;
 }
 
