@@ -67,6 +67,20 @@ const std::string& ReadString(const Json& entry, const char* key, const std::str
     return it->get_ref<const std::string&>();
 }
 
+// Levels of objects from `root` down to its deepest descendant (1 for an object without children).
+int HierarchyHeight(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [go, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : go->transform()->children())
+            stack.push_back({child->gameObject(), level + 1});
+    }
+    return height;
+}
+
 }  // namespace
 
 // "type", "id" and "fields" (and for data assets "name") beside the fields belong to the entry; a designer
@@ -131,6 +145,11 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
         const std::string& path = tpl->get_ref<const std::string&>();
         GameObject* original = Resources::LoadTemplateFrom(path, ctx);
         if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
+        // A cached template is cloned without being built again: its own levels count here.
+        if (nesting - 1 + HierarchyHeight(*original) > LoadLimits::kObjectDepth)
+            ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
+                                                 std::to_string(LoadLimits::kObjectDepth) +
+                                                 " levels deep (templates included)");
         ctx.PopField();
         go = CloneDetached(*original, asTemplate);
         if (entry.contains("name")) go->SetName(name);

@@ -207,6 +207,7 @@ TEST_F(HostileData, Templates) {
                      "{\"template\": \"templates/Deep" + std::to_string(i + 1) + "\"}", "]}") +
                 "}");
     Resources::RegisterText("templates/Deep4", "{\"object\": {}}");
+    ASSERT_NE(Resources::LoadTemplate("templates/Deep3"), nullptr);  // 122 levels, cached
     const char* f = "templates/Bad.json";
     const std::vector<Case> cases = {
         {"syntax", "{\"object\": {", LoadErrorKind::Syntax, f, "", ""},
@@ -223,6 +224,11 @@ TEST_F(HostileData, Templates) {
          LoadErrorKind::Cycle, f, "Bad", "template", "templates/Bad \u2192 templates/Bad"},
         {"templates nesting 70 deep", "{\"object\": {\"template\": \"templates/Chain0\"}}",
          LoadErrorKind::TooDeep, "templates/Chain62.json", "", "template", "assets nest more than 64 deep"},
+        {"a cached template too deep for where it is used",
+         "{\"object\": " +
+             Nest(100, "{\"name\": \"b\", \"children\": [", "{\"template\": \"templates/Deep3\"}", "]}") +
+             "}",
+         LoadErrorKind::TooDeep, f, NamePath(100, "b"), "template", "objects nest more than 200"},
         {"objects nesting past the limit through templates",
          "{\"object\": {\"template\": \"templates/Deep0\"}}", LoadErrorKind::TooDeep, "templates/Deep1.json",
          NamePath(78, "d"), "", "objects nest more than 200"},
