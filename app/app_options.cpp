@@ -60,16 +60,21 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.headless = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--kiosk") {
+            options.kiosk = true;
+            options.fullscreen = true;
         } else if (arg == "--autoplay") {
             if (!value(v)) return false;
-            options.autoplay.clear();
             if (SameName(v, "all")) {
-                options.autoplay = WorldNames();
+                options.autoplay.insert(options.autoplay.end(), WorldNames().begin(), WorldNames().end());
                 continue;
             }
+            const size_t before = options.autoplay.size();
             for (const std::string& world : WorldNames())
                 if (SameName(v, world)) options.autoplay.push_back(world);
-            if (options.autoplay.empty()) {
+            if (options.autoplay.size() == before) {
                 error = "unknown world \"" + std::string(v) + "\" (Forest, Underwater, Farm, Candy or all)";
                 return false;
             }
@@ -87,6 +92,7 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
                     "--size wants WIDTHxHEIGHT between 64x64 and 8192x8192, not \"" + std::string(v) + "\"";
                 return false;
             }
+            options.sizeGiven = true;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, options.seed)) {
@@ -118,9 +124,14 @@ std::string AppUsage() {
            "  --autoplay WORLD    play WORLD (Forest, Underwater, Farm, Candy) or all of them from the "
            "start\n"
            "                      screen to a photo in the album, through simulated touches; one line per\n"
-           "                      milestone on stdout, exit status 1 with the reason on a failure\n"
+           "                      milestone on stdout, exit status 1 with the reason on a failure;\n"
+           "                      given again, plays those worlds after the others (memory over rounds)\n"
            "  --out DIR           save a screenshot at each milestone in DIR\n"
-           "  --size WxH          frame size in pixels (default 1280x720)\n"
+           "  --size WxH          frame size in pixels (default: the window's size last time, else "
+           "1280x720)\n"
+           "  --fullscreen        the whole screen (F11 switches between full screen and a window)\n"
+           "  --kiosk             full screen for good: F11, the back key and the window's close do not\n"
+           "                      leave the game\n"
            "  --seed N            seed of the game's random choices (default 12345)\n"
            "  --data-dir DIR      folder for settings and the photo album (DIR/album/)\n"
            "  --verbose           also print the game's log lines on stderr\n"

@@ -3,10 +3,14 @@
 //     worbel-colors                              the game in a window (mouse and touch; escape goes back)
 //     worbel-colors --headless --autoplay all    every world played by the autoplay child, offscreen
 //     worbel-colors --autoplay Farm --out shots  one world, in a window, a screenshot per milestone
+//     worbel-colors --fullscreen                 the game on the whole screen (F11 toggles)
+//     worbel-colors --kiosk                      full screen for good; the back key and the desktop's close
+//                                                never end it
 //
 // ParseAppOptions never exits: it fills `error` and returns false for an unknown option, a missing or
 // malformed value, or a world that does not exist. World names are matched without regard to case and
-// come back in their proper spelling; "all" expands to every world in menu order.
+// come back in their proper spelling; "all" expands to every world in menu order. A repeated --autoplay
+// appends its worlds, so one run can play the worlds several times over.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,9 @@ struct AppOptions {
     std::string outDir;                 // screenshots at each milestone; empty: none
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size was given: it wins over the remembered window size
+    bool fullscreen = false;
+    bool kiosk = false;  // full screen, no leaving it, no quitting but from inside the game
     uint64_t seed = 12345;
     std::string dataDir;  // persistent data (settings, album); empty: the platform default
 };

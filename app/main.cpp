@@ -4,10 +4,11 @@
 
 #include "app/app_options.h"
 #include "app/autoplay.h"
+#include "app/back_key_on_menu.h"
+#include "app/window_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kFramesPerSecond =
     30;  // what the menu asks for; set from the start so the loader runs at it too
-
-// Escape is the back key: the levels' home button takes it; on the menu it leaves the game.
-class BackKeyOnMenu : public Engine::EngineSystem {
-public:
-    void OnFrameEnd() override {
-        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        if (Engine::Input::GetKeyDown("escape") && scene && scene->name() == "Menu")
-            Engine::Application::Quit();
-    }
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
@@ -52,19 +43,28 @@ int main(int argc, char** argv) {
     if (!options.verbose) Engine::Log::SetQuiet(true);
     Engine::Application::SetTargetFrameRate(kFramesPerSecond);
 
+    // A person playing gets the window as it was last time; autoplay runs keep to their --size.
+    const bool person = options.autoplay.empty() && !options.headless;
+    const App::WindowChoice window =
+        person ? App::ChooseWindow(options) : App::WindowChoice{options.width, options.height};
+    if (options.kiosk) Engine::Display::SetCloseRequestsIgnored(true);
+
     Engine::Runtime runtime(Engine::RuntimeOptions{.headless = options.headless,
-                                                   .screenWidth = options.width,
-                                                   .screenHeight = options.height,
+                                                   .screenWidth = window.width,
+                                                   .screenHeight = window.height,
                                                    .seed = options.seed});
-    if (!Engine::Display::Open(options.width, options.height, options.headless))
+    if (!Engine::Display::Open(window.width, window.height, options.headless))
         return Fail("no GL context could be opened, not even offscreen");
-    Engine::Screen::SetSize(options.width, options.height);
+    Engine::Screen::SetSize(window.width, window.height);
     Engine::Display::SetTitle("Worbel Colors");
     const bool windowed = !Engine::Display::isHeadless();
 
     if (options.autoplay.empty()) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
-        runtime.AddSystem(std::make_unique<BackKeyOnMenu>());
+        App::ApplyWindowChoice(window);
+        runtime.AddSystem(std::make_unique<App::WindowKeys>(options.kiosk));
+        // In a kiosk a child's back key never ends the game.
+        if (!options.kiosk) runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();

@@ -17,6 +17,9 @@ import struct
 import sys
 import zlib
 
+import make_icons
+import scenes_players
+from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -452,7 +455,8 @@ def ui(name, rt, comps=None, children=None, active=True, oid=None):
 def canvas(name, order, comps=None, children=None, active=True):
     return ui(name, rect((0, 0), (1, 1), size=(0, 0)),
               [comp("Canvas", sortingOrder=order),
-               comp("CanvasScaler", uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1)]
+               comp("CanvasScaler", uiScaleMode=1, referenceResolution=[REF_W, REF_H], matchWidthOrHeight=1,
+                    screenMatchMode=1)]
               + (comps or []), children, active)
 
 
@@ -496,7 +500,8 @@ def add(a, b):
 def common_systems(cam_pos, cam_target, sky, fov=55, camera_comps=None):
     cam = obj("Main Camera", cam_pos, camera_look(cam_pos, cam_target), tag="MainCamera",
               comps=[comp("Camera", fieldOfView=fov, clearColor=hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
-                     comp("AudioListener")] + (camera_comps or []))
+                     comp("AudioListener"), comp("CameraWidthFit", designAspect=round(REF_W / REF_H, 4))] +
+              (camera_comps or []))
     light = obj("Directional Light", rot=[50, -30, 0], comps=[comp("Light", intensity=1.0, color=hexrgba("#fff6e8"))])
     touch = obj("TouchEventManager", comps=[comp("TouchEventManager", range=16, bubbleTouch=True,
                                                  UIBlockRaycast=True, deadZone=20)])
@@ -512,16 +517,19 @@ def make_boot(ctrl):
     global IDS
     IDS = Ids()
     cam = obj("Boot Camera", [0, 0, -10], comps=[comp("Camera", clearColor=hexrgba("#ffd166"))])
-    logo = label("Title", "Worbel Colors", 96, "#ffffff", rect((0.5, 0.5), size=(1100, 160), pos=(0, 40)))
-    sub = label("Subtitle", "colour the world!", 44, "#fff3c4", rect((0.5, 0.5), size=(900, 80), pos=(0, -70)))
-    dots = [ui(f"Dot{i}", rect((0.5, 0.5), size=(46, 46), pos=(-150 + i * 75, -150)),
+    logo = picture("Title", "mix", ui, rect((0.5, 0.5), size=(260, 260), pos=(0, 90)))
+    sub = ui("Subtitle", rect((0.5, 0.5), size=(760, 150), pos=(0, -90)), children=[
+        picture(w, f"world_{w.lower()}", ui, rect((0.5, 0.5), size=(140, 140), pos=(-270 + 180 * i, 0)))
+        for i, w in enumerate(("Forest", "Underwater", "Candy", "Farm"))])
+    dots = [ui(f"Dot{i}", rect((0.5, 0.5), size=(46, 46), pos=(-150 + i * 75, -230)),
                [comp("Image", color=hexrgba(c), raycastTarget=False)])
             for i, c in enumerate(["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5"])]
     back = ui("Backdrop", rect(**STRETCH), [comp("Image", color=hexrgba("#ff8fab"), raycastTarget=False)])
     loader = canvas("Loader", 200, [
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False),
         comp("Animator", controller=ctrl["loader"]),
-        comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)], [back, logo, sub] + dots)
+        comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)],
+        [preload_icons(make_icons.ICONS, ui, rect), back, logo, sub] + dots)
     write_json("scenes/Boot.json", {"objects": [cam, loader]})
 
 
@@ -534,11 +542,11 @@ def make_curtain(ctrl):
                [comp("Image", color=hexrgba("#7b2cbf"), raycastTarget=True),
                 comp("CanvasGroup", alpha=0, interactable=True, blocksRaycasts=True),
                 comp("Animator", controller=ctrl["curtain"])],
-               [label("Label", "Worbel Colors", 72, "#ffd6ff", rect((0.5, 0.5), size=(1000, 120))),
+               [picture("Label", "mix", ui, rect((0.5, 0.5), size=(260, 260))),
                 ui("Stripe", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
                    [comp("Image", color=hexrgba("#ffd166"), raycastTarget=False)])])
     curtain = canvas("Curtain", 100, [
-        comp("Transition", delay=1.5, inTrigger=anim_record(panel, "Close"),
+        comp("Transition", delay=1.5, animationTimeLimit=3.0, quitGrace=1.5, inTrigger=anim_record(panel, "Close"),
              outTrigger=anim_record(panel, "Open"))], [panel])
     return curtain
 
@@ -617,18 +625,18 @@ def make_menu(ctrl, tpl):
     plays = {}
     for i, (world, color) in enumerate([("Forest", "#2a9d8f"), ("Underwater", "#0077b6"),
                                         ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
-        btn = button("Button", rect(**STRETCH), color, f"Play {world}", 40,
-                     extra=[comp("LoadLevel", scene=world), comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
-                     children=[label("Title", world, 64, color, rect((0.5, 1), pivot=(0.5, 0), size=(600, 90),
-                                                                     pos=(0, 470)))],
-                     oid=f"Play{world}Button")
-        plays[world] = ui(f"Play{world}", rect((0.5, 0), pivot=(0.5, 0), size=(340, 110), pos=(0, 36)),
+        btn = with_icon(button("Button", rect(**STRETCH), color, f"Play {world}", 40,
+                               extra=[comp("LoadLevel", scene=world),
+                                      comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
+                               oid=f"Play{world}Button"), f"world_{world.lower()}", ui, rect, 0.86)
+        plays[world] = ui(f"Play{world}", rect((0.5, 0), pivot=(0.5, 0), size=(190, 190), pos=(0, 24)),
                           [comp("Animator", controller=ctrl["play"])], [btn])
 
     arrows = []
     for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
-        arrow = button(f"Arrow{side}", rect((anchor, 0.5), pivot=(anchor, 0.5), size=(120, 160), pos=(x, 0)),
-                       "#ffb703", glyph, 96, extra=[comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))])
+        arrow = with_icon(button(f"Arrow{side}", rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
+                                 "#ffb703", glyph, 96, extra=[comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
+                          f"arrow_{side.lower()}", ui, rect)
         clicks(arrow)[:] = [call(menu, "MenuFoldUnfold", method, int=1),
                                              call(menu, "MenuFoldUnfold", method, int=0),
                                              call(arrow, "AudioLauncher", "BuildSound")]
@@ -639,6 +647,7 @@ def make_menu(ctrl, tpl):
     menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
 
     menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
+                               unfoldedState="Unfolded",
                                delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
                                forestItems=[ref(pages["Forest"]), ref(plays["Forest"])],
                                underwaterItems=[ref(pages["Underwater"]), ref(plays["Underwater"])],
@@ -646,6 +655,7 @@ def make_menu(ctrl, tpl):
                                candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
+    objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -733,7 +743,9 @@ def stop_pose(target, toward, distance, height):
 def palette(extra, rules):
     names = ["White", "Black", "Red", "Yellow", "Blue", "Green", "Orange", "Purple"] + extra
     enum = [{"color": hexrgba(COLOR_HEX[n]), "name": n} for n in names]
-    result = [{"iresult": r, "iprimary": a, "isecondary": b} for r, a, b in PRIMARY_RULES + rules]
+    authored = PRIMARY_RULES + rules
+    result = [{"iresult": r, "iprimary": a, "isecondary": b}
+              for r, a, b in authored + every_pair_rules(names, COLOR_HEX, authored)]
     neighbours = {
         "White": ["Yellow", "Pink", "SkyBlue", "Cream", "Lilac"], "Black": ["Navy", "Brown", "Purple"],
         "Red": ["Crimson", "Pink", "Orange"], "Yellow": ["Orange", "Cream", "Green"],
@@ -766,7 +778,8 @@ def level_ui(world, names, ctrl, tpl, accent):
         clicks(b)[:] = [call(b, "AudioLauncher", "BuildSound")]
         buttons.append(b)
     bar = ui("ColorBar", rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
-             [comp("Image", color=hexrgba("#ffffff", 0.85), raycastTarget=True)], buttons)
+             [comp("Image", color=hexrgba("#ffffff", 0.85), raycastTarget=True),
+              comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
 
     # Mixing panel: recipes of the palette, shown on demand (it pauses scene touches while open).
     def swatch(nm, x):
@@ -778,51 +791,70 @@ def level_ui(world, names, ctrl, tpl, accent):
     kids = {c["name"]: c for c in row["children"]}
     row["components"] += [comp("LayoutElement", preferredHeight=90, preferredWidth=440),
                           comp("Mixture", color1=ref(kids["First"]), color2=ref(kids["Second"]), result=ref(kids["Result"]))]
-    close = button("MixClose", rect((1, 1), pivot=(1, 1), size=(70, 70), pos=(-10, -10)), "#e63946", "x", 40)
-    mixer = ui("Mixer", rect(**STRETCH), [
+    close = with_icon(button("MixClose", rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)), "#e63946", "x", 40),
+                      "close", ui, rect)
+    sheet = ui("Sheet", rect(**STRETCH), [
         comp("Image", color=hexrgba("#fffaf0", 0.97), raycastTarget=True),
         comp("VerticalLayoutGroup", padding={"left": 20, "right": 20, "top": 90, "bottom": 20}, childAlignment=1,
              spacing=14, childControlWidth=False, childControlHeight=False, childForceExpandWidth=False,
              childForceExpandHeight=False),
-        comp("ColorMix", toCopy=ref(row), instances=3, random=True)],
-        [row, label("MixTitle", "Mix colours!", 40, "#3d405b",
-                    rect((0.5, 1), pivot=(0.5, 1), size=(400, 70), pos=(0, -12))), close])
-    kid = mixer["children"]
+        comp("ColorMix", toCopy=ref(row), instances=3, random=False)],
+        [row, picture("MixTitle", "mix", ui, rect((0.5, 1), pivot=(0.5, 1), size=(76, 76), pos=(0, -8))), close])
+    kid = sheet["children"]
     kid[1]["components"].append(comp("LayoutElement", ignoreLayout=True))
     kid[2]["components"].append(comp("LayoutElement", ignoreLayout=True))
+    # A tap anywhere outside the sheet closes the panel (it lies below the sheet, over the whole screen).
+    clear = [0, 0, 0, 0]
+    outside = ui("Outside", rect((0.5, 0.5), size=(8000, 8000)),
+                 [comp("Image", color=clear, raycastTarget=True),
+                  comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
+                       disabledColor=clear)])
+    mixer = ui("Mixer", rect(**STRETCH), [], [outside, sheet])
     mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
                    [comp("Animator", controller=ctrl["mixer"])], [mixer])
-    close["components"] += [comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Hide"))]
-    clicks(close)[:] = [call(close, "AnimationLauncher", "StartAnimation")]
-    mix_btn = button("MixButton", rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix", 34,
-                     extra=[comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Show"))])
+    for closer in (close, outside):
+        closer["components"] += [comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Hide"))]
+        clicks(closer)[:] = [call(closer, "AnimationLauncher", "StartAnimation")]
+    mix_btn = with_icon(button("MixButton", rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix",
+                               34, extra=[comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Show"))]),
+                        "mix", ui, rect)
     clicks(mix_btn)[:] = [call(mix_btn, "AnimationLauncher", "StartAnimation")]
-    finish = button("Finish", rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
-                    extra=[comp("PaintEnd"), comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))])
+    finish = with_icon(button("Finish", rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
+                              extra=[comp("PaintEnd", minPaintTime=1.0), comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
+                       "tick", ui, rect)
+    # The mixing panel belongs to the object being painted: it closes with it.
     clicks(finish)[:] = [call(finish, "PaintEnd", "SwitchToCamera"),
-                                          call(finish, "AudioLauncher", "BuildSound")]
+                                          call(finish, "AudioLauncher", "BuildSound"),
+                                          call(close, "AnimationLauncher", "StartAnimation")]
     bar["children"].append(mix_panel)
     panel = ui("Panel", rect(**STRETCH), [], [bar, mix_btn, finish])
     palette_ui = canvas("PaletteUI", 10, [comp("Animator", controller=ctrl["panel"])], [panel])
 
     # Final view.
     modes = []
-    for i, (nm, action, color, text) in enumerate([("Touch", 2, "#ffd166", "Touch"), ("Throw", 3, "#ef476f", "Ball"),
-                                                  ("Photo", 1, "#118ab2", "Photo"), ("Gallery", 4, "#06d6a0", "Album")]):
-        b = ButtonRepeatable(nm, rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)), color, text)
+    for i, (nm, action, color, text, icon) in enumerate([("Touch", 2, "#ffd166", "Touch", "hand"),
+                                                        ("Throw", 3, "#ef476f", "Ball", "ball"),
+                                                        ("Photo", 1, "#118ab2", "Photo", "camera"),
+                                                        ("Gallery", 4, "#06d6a0", "Album", "album")]):
+        b = with_icon(ButtonRepeatable(nm, rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)),
+                                       color, text), icon, ui, rect)
         b["components"] += [comp("Animator", controller=ctrl["button"]),
                             comp("ReactionButton", defaultButton=(nm == "Touch"), action=action,
                                  onClick=anim_record(b, "Select"), onDeselect=anim_record(b, "Deselect"))]
         modes.append(b)
     buttons_panel = ui("Panel", rect(**STRETCH), [], modes)
-    shutter = button("Shutter", rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap", 36)
+    shutter = with_icon(button("Shutter", rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap",
+                               36), "camera", ui, rect)
     photo = ui("PhotoControls", rect(**STRETCH), [], [
         shutter, ui("Viewfinder", rect((0.5, 0.5), size=(900, 520)), [comp("Image", color=hexrgba("#ffffff", 0.12),
                                                                           raycastTarget=False)])], active=False)
-    raw = ui("Photo", rect((0.5, 0.5), size=(720, 405), pos=(0, 40)), [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
-    prev = button("GalleryPrev", rect((0, 0), pivot=(0, 0), size=(110, 90), pos=(40, 24)), "#ffb703", "<", 60)
-    nxt = button("GalleryNext", rect((1, 0), pivot=(1, 0), size=(110, 90), pos=(-40, 24)), "#ffb703", ">", 60)
-    delete = button("GalleryDelete", rect((0.5, 0), pivot=(0.5, 0), size=(150, 90), pos=(0, 24)), "#e63946", "Bin", 36)
+    raw = ui("Photo", rect((0.5, 0.5), size=(720, 405), pos=(0, 70)), [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
+    prev = with_icon(button("GalleryPrev", rect((0, 0), pivot=(0, 0), size=(110, 110), pos=(40, 24)), "#ffb703", "<", 60),
+                     "arrow_left", ui, rect)
+    nxt = with_icon(button("GalleryNext", rect((1, 0), pivot=(1, 0), size=(110, 110), pos=(-40, 24)), "#ffb703", ">", 60),
+                    "arrow_right", ui, rect)
+    delete = with_icon(button("GalleryDelete", rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)), "#e63946",
+                              "Bin", 36), "bin", ui, rect)
     gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
                  [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete],
                  active=False)
@@ -840,8 +872,8 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     clicks(delete)[:] = [call(final_ui, "Galerie", "RemoveImage")]
 
-    home = button("HomeButton", rect((0, 1), pivot=(0, 1), size=(100, 100), pos=(20, -20)), accent, "Home", 26,
-                  extra=[comp("ButtonHome", scene="Menu")])
+    home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
+                            extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)
     clicks(home)[:] = [call(home, "ButtonHome", "LaunchScene")]
     home_ui = canvas("HomeUI", 20, children=[home])
     return palette_ui, final_ui, photo, gallery, home_ui
@@ -928,7 +960,8 @@ def level(world, desc, ctrl, tpl):
                                  scale=[1.9, 0.005, 1.9],
                                  extra=[comp("ShadowFollow", axisLocked=2, target=ref(o),
                                              lockedPosition=[0, gy + 0.02, 0])]))
-    objects = [cam, light, touch, events, coordinator, end_target] + poses + [painter, reactions, ground] + \
+    keeper = obj("ColouringKeeper", comps=[comp("ColouringKeeper")])
+    objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
@@ -1159,10 +1192,12 @@ def main():
     for world, desc in worlds:  # before any file is written: a refused palette leaves the assets as they were
         names, _, result, variations = palette(desc["extra_colors"], desc["rules"])
         check_palette(world, names, BASE, DEFAULT_COLOR, result, variations)
+    written.extend(make_icons.make_icons())
     make_base_materials()
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_players.write_assets(write_json)
     make_boot(ctrl)
     make_menu(ctrl, tpl)
     for world, desc in worlds:

@@ -10,7 +10,7 @@
 // beside its fields. Everything loaded is cached for the runtime's life; a file that fails to load is
 // reported (file, object, field) and yields nothing. A file that refers, directly or through others, to
 // one still being loaded is a cycle ("templates/A → templates/B → templates/A") and fails the same way;
-// a file larger than the data-file limit is refused before it is read.
+// a file larger than the data-file limit is refused before it is read. Objects made in memory are freed with their owner.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/in_memory_objects.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 
@@ -57,9 +58,10 @@ public:
             if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
         return out;
     }
+    // Freed when destroyed, when `owner` is destroyed, or at the runtime's end (in_memory_objects.h).
     template <class T>
-    static T* CreateInMemory() {
-        return static_cast<T*>(Adopt(std::unique_ptr<Object>(new T())));
+    static T* CreateInMemory(Object* owner = nullptr) {
+        return static_cast<T*>(InMemoryObjects::Adopt(std::unique_ptr<Object>(new T()), owner));
     }
 
     // The text of a JSON asset (registered text first, then the file); nullopt when missing or too large.

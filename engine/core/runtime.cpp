@@ -233,7 +233,13 @@ void Runtime::RunUpdates(bool late) {
     }
 }
 
+ComponentRegistry& Runtime::Registry(const TypeInfo& type) {
+    const TypeInfo* tracked = type.TrackedBase();
+    return tracked ? registries_[tracked] : untracked_;
+}
+
 void Runtime::NoteActiveAndEnabled(Component* c) {
+    if (const TypeInfo* tracked = c->GetType().TrackedBase()) registries_[tracked].Add(c);
     if (!c->started_) {
         if (!c->startQueued_) {
             c->startQueued_ = true;
@@ -252,6 +258,7 @@ void Runtime::NoteInactiveOrDisabled(Component* c) {
 }
 
 void Runtime::RemoveFromLists(Component* c) {
+    if (c->registry_) c->registry_->Remove(c);
     if (c->updateIndex_ >= 0) {
         if (static_cast<size_t>(c->updateIndex_) < updateList_.size() && updateList_[c->updateIndex_] == c) {
             updateList_[c->updateIndex_] = nullptr;

@@ -73,8 +73,8 @@ void Material::Validate(LoadContext& ctx) const {
     ctx.PopField();
 }
 
-Material* Material::Instantiate(const Material& source) {
-    auto* m = Resources::CreateInMemory<Material>();
+Material* Material::Instantiate(const Material& source, Object* owner) {
+    auto* m = Resources::CreateInMemory<Material>(owner);
     m->SetName(source.name() + " (Instance)");
     m->shader = source.shader;
     m->shaderName = source.shaderName;

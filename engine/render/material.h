@@ -89,7 +89,7 @@ public:
     Material() = default;
     explicit Material(Shader* shader);
     // A copy with the same shader and values (renderers' own instances).
-    static Material* Instantiate(const Material& source);
+    static Material* Instantiate(const Material& source, Object* owner = nullptr);
 
     Ref<Shader> shader;
 

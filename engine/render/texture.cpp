@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -34,6 +36,11 @@ RenderTexture* gActive = nullptr;
 Ref<RenderTexture> gActiveRef;
 
 std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string& error) {
+    std::error_code sizeError;
+    if (std::filesystem::file_size(fullPath, sizeError) > ImageCodec::kMaxFileBytes && !sizeError) {
+        error = "the image file is larger than " + std::to_string(ImageCodec::kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
     auto bytes = ReadAllBytes(fullPath);
     if (!bytes) {
         error = "image file not found";
@@ -50,6 +57,9 @@ std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string
                     static_cast<size_t>(img.width) * 4);
     tex->Reinitialize(img.width, img.height);
     tex->SetPixels32(std::move(px));
+    // Image files are drawn at many sizes (icons on buttons, tiled ground): mipmaps keep them smooth
+    // when shown smaller than they are.
+    tex->filterMode = FilterMode::Trilinear;
     return tex;
 }
 

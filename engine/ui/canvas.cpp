@@ -13,7 +13,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(Canvas) {}
+ENGINE_REGISTER(Canvas) {
+    type.Tracked();
+}
 ENGINE_REGISTER(CanvasScaler) {}
 ENGINE_REGISTER(CanvasGroup) {}
 
@@ -50,10 +52,9 @@ std::vector<Canvas*> Canvas::allCanvases() {
     std::vector<Canvas*> out;
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return out;
-    for (GameObject* go : rt->AllObjects()) {
-        auto* c = go->GetComponent<Canvas>();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (Of(c) != c) continue;  // nested: drawn by its root canvas
+    for (Canvas* c : rt->Enabled<Canvas>()) {
+        if (c->gameObject()->GetComponent<Canvas>() != c) continue;  // an object draws through its first
+        if (Of(c) != c) continue;                                    // nested: drawn by its root canvas
         out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -70,6 +71,8 @@ float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     float lw = std::log2(static_cast<float>(std::max(screenWidth, 1)) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(std::max(screenHeight, 1)) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::pow(2.0f, std::min(lw, lh));
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::pow(2.0f, std::max(lw, lh));
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::pow(2.0f, lw + (lh - lw) * m);
 }

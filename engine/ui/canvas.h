@@ -7,8 +7,12 @@
 //
 // CanvasScaler on the canvas object sets the scale factor:
 //   ConstantPixelSize   scaleFactor as given (1: one UI unit = one pixel)
-//   ScaleWithScreenSize the reference resolution is stretched to the screen, matching its width (0),
-//                       its height (1) or a log-blend between them (matchWidthOrHeight)
+//   ScaleWithScreenSize the reference resolution is stretched to the screen, by screenMatchMode:
+//                       MatchWidthOrHeight  its width (0), its height (1) or a log-blend between them
+//                                           (matchWidthOrHeight)
+//                       Expand              the smaller of the two ratios: the whole reference rectangle
+//                                           fits on every screen and the canvas grows along the longer side
+//                       Shrink              the larger one: the canvas never exceeds the reference size
 //
 //     auto* canvas = root->AddComponent<Canvas>();
 //     auto* scaler = root->AddComponent<CanvasScaler>();
@@ -62,7 +66,9 @@ class CanvasScaler : public Component {
     ENGINE_OBJECT(CanvasScaler, Component)
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor = 1.0f;
     Vec2 referenceResolution{800.0f, 600.0f};
     float matchWidthOrHeight = 0.0f;
@@ -78,6 +84,7 @@ public:
         v("scaleFactor", scaleFactor);
         v("referenceResolution", referenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
+        v("screenMatchMode", screenMatchMode);
     }
 };
 

@@ -22,6 +22,9 @@ struct State {
     SDL_GLContext context = nullptr;
     bool headless = true;
     bool closeRequested = false;
+    bool closeIgnored = false;
+    bool fullscreen = false;
+    Display::Placement windowed;
     std::vector<std::pair<int, Display::EventListener>> listeners;
     int nextListener = 1;
     std::vector<std::function<void()>> beforeClose;
@@ -69,6 +72,9 @@ bool TryOpen(int width, int height, bool headless, std::string& error) {
     }
     SDL_GL_MakeCurrent(s.window, s.context);
     if (!headless) SDL_GL_SetSwapInterval(1);
+    SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+    s.windowed.width = width;
+    s.windowed.height = height;
     s.headless = headless;
     s.closeRequested = false;
     ++s.generation;
@@ -143,19 +149,83 @@ bool Display::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
-            s.closeRequested = true;
-            Application::Quit();
+            if (!s.closeIgnored) {
+                s.closeRequested = true;
+                Application::Quit();
+            }
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                    !s.headless) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(s.window, &w, &h);
             Screen::SetSize(w, h);
+            if (!s.fullscreen) SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED && !s.headless &&
+                   !s.fullscreen) {
+            s.windowed.x = e.window.data1;
+            s.windowed.y = e.window.data2;
         }
         // Copy: a listener may remove itself.
         auto listeners = s.listeners;
         for (auto& [id, fn] : listeners) fn(&e);
     }
     return !s.closeRequested;
+}
+
+void Display::SetFullscreen(bool fullscreen) {
+    State& s = S();
+    if (!s.window || s.headless || fullscreen == s.fullscreen) return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
+    }
+    if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen could not be ") + (fullscreen ? "entered" : "left") + ": " +
+                     SDL_GetError());
+        return;
+    }
+    s.fullscreen = fullscreen;
+    if (!fullscreen) {
+        // Back to the window as it was: not every desktop restores it (a bare X server keeps the full size).
+        const Display::Placement back = s.windowed;
+        SDL_SetWindowSize(s.window, back.width, back.height);
+        SDL_SetWindowPosition(s.window, back.x, back.y);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    Screen::SetSize(w, h);
+    Log::Info(fullscreen ? "Display: full screen" : "Display: windowed");
+}
+
+bool Display::isFullscreen() {
+    return S().fullscreen;
+}
+
+Display::Placement Display::WindowedPlacement() {
+    return S().windowed;
+}
+
+void Display::PlaceWindow(int x, int y) {
+    State& s = S();
+    if (!s.window || s.headless) return;
+    // Only a place whose middle lies on a connected screen: a remembered place on a monitor that is gone
+    // would leave the window out of sight.
+    const int mx = x + s.windowed.width / 2, my = y + s.windowed.height / 2;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h) {
+            SDL_SetWindowPosition(s.window, x, y);
+            s.windowed.x = x;
+            s.windowed.y = y;
+            return;
+        }
+    }
+}
+
+void Display::SetCloseRequestsIgnored(bool ignored) {
+    S().closeIgnored = ignored;
+    // Asked before the video subsystem starts, SDL leaves SIGINT and SIGTERM alone.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, ignored ? "1" : "0");
 }
 
 int Display::AddEventListener(EventListener listener) {

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "game/painting/painter.h"
+#include "game/save/colouring_keeper.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -35,6 +36,7 @@ void PartTouch::LaunchFilling(const Engine::RaycastHit& hit) {
     WriteColor("_FillColor", painter->GetColor(painter->selectedColor()));
     WriteColor("_FinalColor", painter->GetColor(actual));
     StartFill(hit);
+    ColouringKeeper::NoteChange();
 }
 
 void PartTouch::OnRelease(const PointerData& pe) {

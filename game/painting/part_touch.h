@@ -12,7 +12,8 @@
 // sound and particles at the hit. A spawned part (a copy) gets no colliders and never takes presses.
 //
 // LaunchFilling writes "_FillColor" = the selected colour, "_Touch" = the hit's texture coordinate and
-// "_FinalColor" = the mixed colour; the part's colour name (`actual`) changes at once, "_Color" at the end.
+// "_FinalColor" = the mixed colour; the part's colour name (`actual`) changes at once, "_Color" at the end,
+// and the level's ColouringKeeper saves the world with the new name.
 #pragma once
 
 #include <string>

@@ -7,11 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/flow/coordinator.h"
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
 #include "game/reactions/reactions.h"
+#include "game/save/colouring_keeper.h"
 #include "game/shared_copy/game_actions.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 #include "game/shared_copy/touch_feedback/touch_covfefe.h"
@@ -92,8 +94,13 @@ void ObjectColor::Enable() {
     s_currentObject = this;
 }
 
+float ObjectColor::PaintableFor() const {
+    return activated_ ? Engine::Time::time() - activatedAt_ : 0.0f;
+}
+
 void ObjectColor::Activate() {
     activated_ = true;
+    activatedAt_ = Engine::Time::time();
     Engine::Log::Info("Start Painting " + gameObject()->name());
     for (auto& part : touches_)
         if (PartTouch* p = part.Get()) p->Enabled(true);
@@ -148,14 +155,35 @@ void ObjectColor::Finish() {
     while (!next && s_queue.Count() > 0) next = s_queue.Pop().Get();
     if (next) {
         next->Enable();
-        Coordinator::Instance()->SwitchToCamera();
-    } else {
-        Coordinator::Instance()->SwitchToEnd();
+        if (Coordinator* coordinator = Coordinator::Existing("ObjectColor")) coordinator->SwitchToCamera();
+    } else if (Coordinator* coordinator = Coordinator::Existing("ObjectColor")) {
+        coordinator->SwitchToEnd();
     }
 
     for (auto& part : touches_)
         if (PartTouch* p = part.Get()) p->RevertColliders();
     SetPartColliders(false);
+    ColouringKeeper::NoteChange();
+}
+
+void ObjectColor::RestoreFinished() {
+    finished_ = true;
+    current_ = false;
+    if (s_currentObject.Get() == this) s_currentObject.Reset();
+    s_queue.Remove(this);
+    for (auto& part : touches_)
+        if (PartTouch* p = part.Get()) p->RevertColliders();
+    SetPartColliders(false);
+}
+
+void ObjectColor::ResumeHere() {
+    if (ObjectColor* was = s_currentObject.Get(); was && was != this) {
+        // The object that would have come first waits in the line again, in its place.
+        was->current_ = false;
+        s_queue.Push(was);
+    }
+    s_queue.Remove(this);
+    Enable();
 }
 
 void ObjectColor::Spawn() {
@@ -185,15 +213,16 @@ void ObjectColor::OnPress(const PointerData& pe) {
 }
 
 void ObjectColor::OnRelease(const PointerData& pe) {
-    if (TouchEventManager* touch = TouchEventManager::Instance()) touch->Unsubscribe(this);
-    // Before the identifiers: every record carries pointer 0, so a cancelled press (a camera drag that
-    // began on this object) would otherwise match and react.
+    // Before the identifiers: the cancel of ReleaseAll (a camera drag that began on this object) is for
+    // every pointer.
     if (pe.type == PointerData::TypeEvent::Cancel) {
-        idInterraction_ = -1;
+        idInterraction_ = PointerData::NO_POINTER;
+        if (TouchEventManager* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
         return;
     }
-    if (pe.idPointer != idInterraction_) return;
-    idInterraction_ = -1;
+    if (pe.idPointer != idInterraction_) return;  // another finger's release: ours is still to come
+    idInterraction_ = PointerData::NO_POINTER;
+    if (TouchEventManager* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
     Reactions* reactions = Reactions::Existing();
     if (reactions && reactions->CurrentAction() == Reactions::Actions::Touch) PlayTouchReaction();
 }

@@ -21,6 +21,7 @@
 // feedback component. A cancelled press (a camera drag) plays nothing.
 //
 // The line and the current object outlive scenes; each object takes itself out of both when destroyed.
+// Each finish asks the level's ColouringKeeper to save the world.
 #pragma once
 
 #include <vector>
@@ -88,6 +89,8 @@ public:
     Engine::Transform* Target() const { return target.Get(); }
     bool IsSpawn() const { return isSpawn; }
     bool WasActivated() const { return activated_; }
+    // Game seconds since the object was last offered for painting; 0 before.
+    float PaintableFor() const;
     bool IsCurrent() const { return current_; }
     bool IsFinished() const { return finished_; }
 
@@ -103,6 +106,10 @@ public:
     void Finish();
     // Colours this copy after its spawner.
     void Spawn();
+    // A saved world comes back: this object is finished again, with no effects and no hand-over.
+    void RestoreFinished();
+    // A saved world comes back: this object is the one being painted instead of the first of the line.
+    void ResumeHere();
 
     // ---- runtime, for tools and tests ----
     const std::vector<Engine::Ref<PartTouch>>& touches() const { return touches_; }
@@ -138,7 +145,8 @@ private:
     bool current_ = false;
     bool finished_ = false;
     bool activated_ = false;
-    int idInterraction_ = 0;
+    float activatedAt_ = 0.0f;
+    int idInterraction_ = PointerData::NO_POINTER;
     bool active_ = false;
 };
 

@@ -27,9 +27,27 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.dataDir, "/tmp/d");
 
+    EXPECT_TRUE(o.sizeGiven);
+    EXPECT_FALSE(o.fullscreen);
+
     AppOptions all;
     ASSERT_TRUE(Parse({"--autoplay", "ALL"}, all, error));
     EXPECT_EQ(all.autoplay, WorldNames());
+    EXPECT_FALSE(all.sizeGiven);
+    AppOptions twice;
+    ASSERT_TRUE(Parse({"--autoplay", "all", "--autoplay", "candy"}, twice, error));
+    std::vector<std::string> expected = WorldNames();
+    expected.push_back("Candy");
+    EXPECT_EQ(twice.autoplay, expected);
+
+    AppOptions screen;
+    ASSERT_TRUE(Parse({"--fullscreen"}, screen, error));
+    EXPECT_TRUE(screen.fullscreen);
+    EXPECT_FALSE(screen.kiosk);
+    AppOptions kiosk;
+    ASSERT_TRUE(Parse({"--kiosk"}, kiosk, error));
+    EXPECT_TRUE(kiosk.kiosk);
+    EXPECT_TRUE(kiosk.fullscreen) << "a kiosk is always full screen";
 }
 
 TEST(AppOptions, RefusesBadInputWithTheReason) {

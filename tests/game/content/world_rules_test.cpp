@@ -1,6 +1,8 @@
 // The rules every generated world keeps (tools/make_scenes.py refuses to write a world that breaks them):
 // its palette names are unique, and every colour name the painter's records use is one of them; the colour
-// selected when the level opens is not the base colour; a copy never has more parts than its spawner.
+// selected when the level opens is not the base colour; a copy never has more parts than its spawner; every
+// pair of palette colours has a mixing rule, so painting over a painted part never snaps back for want of
+// one.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -72,6 +74,28 @@ TEST_F(WorldRules, EveryWorldsPaletteResolvesEveryNameItsRecordsUse) {
                 << copy->gameObject()->name() << " has more parts than its spawner";
         }
         EXPECT_FALSE(log.Contains(LogLevel::Error, "is not a colour of the palette"));
+    }
+}
+
+TEST_F(WorldRules, EveryPairOfPaletteColoursMixes) {
+    for (const char* level : kLevels) {
+        SCOPED_TRACE(level);
+        SceneManager::LoadScene(level);
+        Frames(2, 1.0f / 30.0f);
+        Painter* painter = Painter::Existing();
+        ASSERT_NE(painter, nullptr);
+        const auto& palette = painter->enumCorresp();
+        const auto& rules = painter->resCorresp();
+        ASSERT_GE(palette.size(), 8u);
+        for (const auto& [selected, c1] : palette)
+            for (const auto& [surface, c2] : palette) {
+                // An unpainted surface takes the selected colour whatever the rules say.
+                if (selected == surface || surface == painter->bColor) continue;
+                auto inner = rules.find(selected);
+                ASSERT_NE(inner, rules.end()) << selected << " has no rules";
+                auto rule = inner->second.find(surface);
+                ASSERT_NE(rule, inner->second.end()) << "no rule for " << selected << " over " << surface;
+            }
     }
 }
 

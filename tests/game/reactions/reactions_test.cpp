@@ -134,6 +134,20 @@ TEST_F(ReactionModes, AModeButtonSelectsItsModeAndTheOldOneIsDeselectedAFrameLat
     EXPECT_FALSE(Fired(touch.deselect));
 }
 
+TEST_F(ReactionModes, ADeselectWaitEndsWithItsButton) {
+    MakeReactions();
+    EnterFinalView();
+    ModeButton touch = MakeButton("Touch", Action::Touch);
+    Frame();
+    Click(touch);
+    ASSERT_EQ(reactions->CurrentAction(), Action::Touch);
+    Object::Destroy(touch.button->gameObject());  // the level is left
+    Frame();
+    reactions->SetCurrentAction(Action::Throw);
+    Frames(2);
+    EXPECT_FALSE(Fired(touch.deselect)) << "nothing is played for a button that is gone";
+}
+
 class ReactionsWithAlbum : public ReactionModes {
 protected:
     void SetUp() override {
@@ -157,7 +171,7 @@ protected:
 };
 
 TEST_F(ReactionsWithAlbum, AModeButtonPressedWhileTheGalleryIsOpenSelectsThatMode) {
-    AddPhoto("a.png");
+    AddPhoto("00000000-0000-4000-8000-000000000001.png");  // a name the shutter writes
     MakeReactions();
     // The gallery sits on the viewer, so it is disabled whenever the viewer is hidden.
     Galerie* gallery = viewer->AddComponent<Galerie>();

@@ -1,0 +1,145 @@
+// The real game in a real window: on a virtual X display, mouse clicks go through the menu into the
+// Forest, pick blue on the palette and paint the tree's crown; a screenshot of the screen shows the blue.
+// The game is then killed (SIGKILL, as a device kills an app) and started again: the Forest opens
+// where it was, crown still blue. Screenshots stay in <build>/tests/real-window/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "real_window_session.h"
+
+namespace {
+
+// Window pixels of the controls at 1280 x 720 (the canvas reference size, so one unit is one pixel).
+constexpr int kPlayX = 640, kPlayY = 720 - 24 - 95;  // the shown world's play button, bottom centre
+constexpr int kBlueX = 601, kBlueY = 720 - 14 - 48;  // the fifth colour button of the bar
+constexpr int kCrownX = 640, kCrownY = 290;          // the first object, at the centre of its stop
+
+bool StrongBlue(uint8_t r, uint8_t g, uint8_t b) {
+    return b > 150 && r < 90 && g < 170 && b > g + 50;
+}
+
+// Blue pixels around the object being painted.
+int BlueAroundCentre(const Shot& shot) {
+    return shot.Count(420, 80, 860, 450, StrongBlue);
+}
+
+// Clicks the play button until the level reports its colouring (the button shows once the menu has
+// unfolded its first page), then waits for the opening flight to end in Paint.
+bool OpenForest(RealWindowSession& s, const std::string& colouringLine) {
+    for (int i = 0; i < 30 && s.LogCount("Colouring of Forest") == 0; ++i) {
+        s.Click(kPlayX, kPlayY);
+        s.WaitForLog("Colouring of Forest", 2.0);
+    }
+    return s.WaitForLog(colouringLine, 5.0) && s.WaitForLog("Start Painting Object1", 90.0);
+}
+
+TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
+    const std::filesystem::path out =
+        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window";
+    RealWindowSession s(out);
+    ASSERT_TRUE(s.displayReady()) << s.error();
+    const std::filesystem::path data = out / "data";
+
+    ASSERT_TRUE(s.StartGame(data));
+    ASSERT_TRUE(OpenForest(s, "Colouring of Forest starts fresh")) << s.LogText();
+    const Shot before = s.Screenshot("1-level-opened");
+    ASSERT_TRUE(before.ok());
+
+    s.Click(kBlueX, kBlueY);
+    ASSERT_TRUE(s.WaitForLog("Selected : Blue", 20.0)) << s.LogText();
+    s.Click(kCrownX, kCrownY);
+    ASSERT_TRUE(s.WaitForLog("Mix : Blue = Blue + White", 20.0)) << s.LogText();
+    // The flood takes about a second of game time; a slow machine gets longer.
+    Shot painted;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        painted = s.Screenshot("2-crown-painted");
+        if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + 15000) break;
+    }
+    ASSERT_TRUE(painted.ok());
+    EXPECT_GT(BlueAroundCentre(painted), BlueAroundCentre(before) + 15000)
+        << "blue pixels before " << BlueAroundCentre(before) << ", after " << BlueAroundCentre(painted);
+
+    s.KillGame();
+    ASSERT_TRUE(s.StartGame(data));
+    ASSERT_TRUE(OpenForest(s, "Colouring of Forest continues: 0 of 3 objects finished, painting Object1"))
+        << s.LogText();
+    Shot reopened;
+    for (int i = 0; i < 20; ++i) {
+        reopened = s.Screenshot("3-reopened-after-kill");
+        if (reopened.ok() && BlueAroundCentre(reopened) > BlueAroundCentre(before) + 15000) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_GT(BlueAroundCentre(reopened), BlueAroundCentre(before) + 15000)
+        << "blue pixels before painting " << BlueAroundCentre(before) << ", after the restart "
+        << BlueAroundCentre(reopened);
+}
+
+}  // namespace
+
+namespace {
+
+// The window comes back at the size and place it was left (also after SIGKILL); F11 switches full screen
+// on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
+// key on the menu quits.
+TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
+    const std::filesystem::path out =
+        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
+    RealWindowSession s(out);
+    ASSERT_TRUE(s.displayReady()) << s.error();
+    const std::filesystem::path data = out / "data";
+    int x = 0, y = 0, w = 0, h = 0;
+    auto waitForWindow = [&] {
+        for (int i = 0; i < 300; ++i) {
+            if (s.WindowGeometry(x, y, w, h)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(s.StartGame(data, {"--size", "800x600"}));
+    ASSERT_TRUE(waitForWindow());
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    ASSERT_TRUE(s.MoveWindow(100, 50));
+    ASSERT_TRUE(s.WaitForLog("Display: window", 30.0));
+    s.Key("F11");
+    EXPECT_TRUE(s.WaitForLog("Display: full screen", 30.0)) << s.LogText();
+    s.Key("F11");
+    EXPECT_TRUE(s.WaitForLog("Display: windowed", 30.0)) << s.LogText();
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // a frame or two to store the place
+    s.KillGame();
+
+    ASSERT_TRUE(s.StartGame(data, {"--fullscreen"}));  // no --size: the remembered window
+    ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();
+    s.Key("F11");
+    ASSERT_TRUE(s.WaitForLog("Display: windowed", 30.0)) << s.LogText();
+    ASSERT_TRUE(waitForWindow());
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    // Without a kiosk the back key on the menu ends the game.
+    for (int i = 0; i < 100 && s.gameRunning(); ++i) {
+        s.Key("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_FALSE(s.gameRunning()) << "escape on the menu quits";
+
+    ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
+    ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // the boot screen hands over to the menu
+    for (int i = 0; i < 5; ++i) {
+        s.Key("Escape");
+        s.Key("F11");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(s.gameRunning()) << "a kiosk survives the back key";
+    EXPECT_EQ(s.LogCount("Display: windowed"), 0) << "a kiosk never leaves full screen";
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+"""Child-facing UI pieces for make_scenes.py: pictures instead of words on buttons, the mixing panel's
+backdrop that closes it, and the mixing rules that make every repaint do something.
+
+The icons themselves are drawn by make_icons.py (assets/icons/*.png); here they are placed on buttons as a
+RawImage that scales with the button, so a picture stays inside its button at every screen size.
+"""
+import colorsys
+
+ICON_FRACTION = 0.74  # of the button's inner side
+
+
+def icon_child(ui, rect, icon, fraction=ICON_FRACTION, name="Icon"):
+    lo, hi = 0.5 - fraction / 2, 0.5 + fraction / 2
+    return ui(name, rect((lo, lo), (hi, hi), size=(0, 0)),
+              [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+
+
+def with_icon(button, icon, ui, rect, fraction=ICON_FRACTION):
+    """`button` (from make_scenes.button) with its word label replaced by the picture `icon`, and never
+    smaller than a tenth of the screen's short side."""
+    kids = [c for c in button.get("children", []) if c["name"] not in ("Label", "Title")]
+    face = [i for i, c in enumerate(kids) if c["name"] == "Face"]
+    at = face[0] + 1 if face else 0
+    kids.insert(at, icon_child(ui, rect, icon, fraction))
+    button["children"] = kids
+    button["components"].append({"type": "TouchTargetSize"})
+    return button
+
+
+def preload_icons(icons, ui, rect):
+    """Every icon drawn once, tiny and under the boot screen's backdrop: the pictures are decoded and sent to
+    the GPU while the boot screen shows anyway, not when the menu or a level opens."""
+    return ui("IconPreload", rect((0, 0), size=(2, 2), pos=(1, 1)), children=[
+        picture(f"Preload_{n}", n, ui, rect((0.5, 0.5), size=(2, 2))) for n in icons])
+
+
+def picture(name, icon, ui, rect_comp):
+    """A picture on its own (no button): the boot screen, the curtain."""
+    return ui(name, rect_comp,
+              [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+
+
+# ---------------------------------------------------------------------------------------------------
+# Mixing rules for every pair of palette colours
+
+
+def _rgb(h):
+    h = h.lstrip("#")
+    return [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)]
+
+
+def _is_neutral(h, l, s):
+    return s < 0.15 or l < 0.22 or l > 0.92
+
+
+def _paint_mix(a, b):
+    """Two paints mixed half and half: hue halfway round the shorter way, for two colours; a white, black
+    or grey side lightens or darkens the other one."""
+    ha, la, sa = colorsys.rgb_to_hls(*a)
+    hb, lb, sb = colorsys.rgb_to_hls(*b)
+    if _is_neutral(ha, la, sa) or _is_neutral(hb, lb, sb):
+        return [(x + y) / 2 for x, y in zip(a, b)]
+    dh = (hb - ha + 0.5) % 1.0 - 0.5
+    if abs(dh) > 0.3:  # opposite paints make mud, not the colour between them
+        return [(x + y) / 2 * 0.65 for x, y in zip(a, b)]
+    return list(colorsys.hls_to_rgb((ha + dh / 2) % 1.0, (la + lb) / 2, (sa + sb) / 2))
+
+
+def _lab(c):
+    lin = [x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4 for x in c]
+    x = (0.4124 * lin[0] + 0.3576 * lin[1] + 0.1805 * lin[2]) / 0.9505
+    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    z = (0.0193 * lin[0] + 0.1192 * lin[1] + 0.9505 * lin[2]) / 1.089
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in (x, y, z)]
+    return (116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2]))
+
+
+def _distance(a, b):
+    return sum((p - q) ** 2 for p, q in zip(_lab(a), _lab(b))) ** 0.5
+
+
+# A palette colour farther than this from the mixed paint is no mix of the two.
+MIX_TOLERANCE = 30.0
+
+
+def every_pair_rules(names, hexes, authored):
+    """Rules (result, first, second) for each unordered pair of `names` without an authored rule.
+
+    The result is the palette colour nearest to the two paints mixed; where that is one of the two, it is
+    the nearer of them (no real mix makes sense, so the stronger paint wins). Authored rules come first in
+    the list that the painter reads and are never overridden.
+    """
+    have = {frozenset((a, b)) for _, a, b in authored}
+    out = []
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            if frozenset((a, b)) in have:
+                continue
+            mixed = _paint_mix(_rgb(hexes[a]), _rgb(hexes[b]))
+            near = lambda n: (_distance(_rgb(hexes[n]), mixed), n)
+            best = min(names, key=near)
+            if best in (a, b) or near(best)[0] > MIX_TOLERANCE:
+                best = min((a, b), key=near)
+            out.append((best, a, b))
+    return out
