@@ -282,10 +282,11 @@ TEST_F(ParentalCheckTest, DuplicateDestroysOnlyItsOwnObject) {
     dup->SetActive(false);
     dup->AddComponent<ParentalCheckManager>();
     dup->SetActive(true);
+    const Ref<GameObject> dupHandle(dup);  // the raw pointer dangles once the duplicate is freed
     Frame();
     Frame();
     EXPECT_TRUE(IsAlive(shared));
-    EXPECT_FALSE(IsAlive(dup));
+    EXPECT_EQ(dupHandle.Get(), nullptr);
     EXPECT_EQ(ParentalCheckManager::Instance(), check);
 }
 
