@@ -8,6 +8,12 @@
 // A "#id" naming a scene object fills a component reference with that object's first component of the
 // wanted class, and the reverse.
 //
+// Reading checks each value against its field: whole numbers must fit (no truncation, no wrapping of a
+// negative into an unsigned mask), floats must be finite, enum numbers must be declared values, colour
+// components lie in 0..1, a quaternion must not be all zeros. Every failure is a LoadError naming the
+// file, the object path and the field ("layers[0].transitions[2].to") and saying what was expected ("expected
+// a string, got a whole number"); the path texts are built only then, so reading costs no strings.
+//
 // Include this header only from source files: it pulls in nlohmann/json.
 #pragma once
 
@@ -59,7 +65,7 @@ public:
 // Limits that keep a hostile file from exhausting the stack or the memory; real data stays far below.
 namespace LoadLimits {
 constexpr int kJsonDepth = 512;    // nesting of JSON values in one file
-constexpr int kObjectDepth = 200;  // nesting of objects ("children") in one file
+constexpr int kObjectDepth = 200;  // nesting of objects ("children"), through templates too
 constexpr int kAssetNesting = 64;  // assets loading assets loading assets...
 }  // namespace LoadLimits
 

@@ -229,31 +229,35 @@ std::unique_ptr<Object> Resources::BuildAssetText(std::string_view text, const s
     return BuildDataAsset(j, assetPath);
 }
 
-GameObject* Resources::LoadTemplateFrom(const std::string& assetPath, LoadContext& from) {
+// Throws for a broken file; nullptr (with `missing` set) when there is none.
+static GameObject* LoadTemplateOrThrow(const std::string& assetPath, LoadContext* from, bool& missing) {
     auto& c = C();
+    missing = false;
     if (auto it = c.templates.find(assetPath); it != c.templates.end())
         if (GameObject* go = it->second.Get()) return go;
-    LoadingGuard loading(assetPath, &from);
+    LoadingGuard loading(assetPath, from);
     auto text = ReadJsonAsset(assetPath);
-    if (!text) from.Fail(LoadErrorKind::Missing, "cannot load template \"" + assetPath + "\": not found");
+    if (!text) {
+        missing = true;
+        return nullptr;
+    }
     GameObject* root = BuildTemplate(ParseDataText(*text, FileOf(assetPath)), assetPath);
     c.templates[assetPath] = Ref<GameObject>(root);
     return root;
 }
 
+GameObject* Resources::LoadTemplateFrom(const std::string& assetPath, LoadContext& from) {
+    bool missing = false;
+    GameObject* root = LoadTemplateOrThrow(assetPath, &from, missing);
+    if (missing) from.Fail(LoadErrorKind::Missing, "cannot load template \"" + assetPath + "\": not found");
+    return root;
+}
+
 GameObject* Resources::LoadTemplate(const std::string& assetPath) {
-    auto& c = C();
-    if (auto it = c.templates.find(assetPath); it != c.templates.end())
-        if (GameObject* go = it->second.Get()) return go;
     try {
-        LoadingGuard loading(assetPath, nullptr);
-        auto text = ReadJsonAsset(assetPath);
-        if (!text) {
-            ReportOnce(assetPath, "Template \"" + assetPath + "\" not found");
-            return nullptr;
-        }
-        GameObject* root = BuildTemplate(ParseDataText(*text, FileOf(assetPath)), assetPath);
-        c.templates[assetPath] = Ref<GameObject>(root);
+        bool missing = false;
+        GameObject* root = LoadTemplateOrThrow(assetPath, nullptr, missing);
+        if (missing) ReportOnce(assetPath, "Template \"" + assetPath + "\" not found");
         return root;
     } catch (const std::exception& e) {
         ReportOnce(assetPath, e.what());
@@ -266,10 +270,8 @@ static Object* LoadAssetOrThrow(const std::string& assetPath, const TypeInfo* wa
                                 bool& missing) {
     auto& c = C();
     missing = false;
-    if (wanted && wanted->IsSubclassOf(GameObject::StaticType())) {
-        if (from) return Resources::LoadTemplateFrom(assetPath, *from);
-        return Resources::LoadTemplate(assetPath);
-    }
+    if (wanted && wanted->IsSubclassOf(GameObject::StaticType()))
+        return LoadTemplateOrThrow(assetPath, from, missing);
     if (auto it = c.assets.find(assetPath); it != c.assets.end())
         if (!it->second->IsDestroyed()) return it->second;
     if (auto it = c.templates.find(assetPath); it != c.templates.end())

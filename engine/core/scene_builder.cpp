@@ -67,6 +67,20 @@ const std::string& ReadString(const Json& entry, const char* key, const std::str
     return it->get_ref<const std::string&>();
 }
 
+// Levels of objects from `root` down to its deepest descendant (1 for an object without children).
+int HierarchyHeight(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        auto [go, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : go->transform()->children())
+            stack.push_back({child->gameObject(), level + 1});
+    }
+    return height;
+}
+
 }  // namespace
 
 // "type", "id" and "fields" (and for data assets "name") beside the fields belong to the entry; a designer
@@ -107,12 +121,20 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
 }
 
 GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx,
-                                      bool asTemplate, std::vector<GameObject*>& made, int depth) {
+                                      bool asTemplate, std::vector<GameObject*>& made) {
     Runtime& rt = Runtime::Current();
     if (!entry.is_object()) ctx.Expected("an object entry", entry);
-    if (depth > LoadLimits::kObjectDepth)
-        ctx.Fail(LoadErrorKind::TooDeep,
-                 "objects nest more than " + std::to_string(LoadLimits::kObjectDepth) + " levels deep");
+    // Counted across the files a build goes through: a template met inside another template's children
+    // nests on the same stack.
+    static int nesting = 0;
+    struct Nesting {
+        Nesting() { ++nesting; }
+        ~Nesting() { --nesting; }
+    } level;
+    if (nesting > LoadLimits::kObjectDepth)
+        ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
+                                             std::to_string(LoadLimits::kObjectDepth) +
+                                             " levels deep (templates included)");
     static const std::string kDefaultName = "GameObject";
     const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
 
@@ -123,6 +145,11 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
         const std::string& path = tpl->get_ref<const std::string&>();
         GameObject* original = Resources::LoadTemplateFrom(path, ctx);
         if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
+        // A cached template is cloned without being built again: its own levels count here.
+        if (nesting - 1 + HierarchyHeight(*original) > LoadLimits::kObjectDepth)
+            ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
+                                                 std::to_string(LoadLimits::kObjectDepth) +
+                                                 " levels deep (templates included)");
         ctx.PopField();
         go = CloneDetached(*original, asTemplate);
         if (entry.contains("name")) go->SetName(name);
@@ -206,7 +233,7 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
             ctx.PushField("children");
             ctx.Expected("a list", *children);
         }
-        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made, depth + 1);
+        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made);
     }
     ctx.object = outer;
     return go;
@@ -236,7 +263,7 @@ std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& c
         }
         roots.reserve(objects.size());
         for (const Json& entry : objects)
-            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made, 0));
+            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made));
     });
     return roots;
 }
@@ -244,7 +271,7 @@ std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& c
 GameObject* SceneBuilder::BuildSingle(const Json& entry, LoadContext& ctx, bool asTemplate) {
     std::vector<GameObject*> made;
     GameObject* root = nullptr;
-    BuildOrDiscard(ctx, made, [&] { root = BuildObject(entry, nullptr, ctx, asTemplate, made, 0); });
+    BuildOrDiscard(ctx, made, [&] { root = BuildObject(entry, nullptr, ctx, asTemplate, made); });
     return root;
 }
 

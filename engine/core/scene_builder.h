@@ -38,7 +38,7 @@ public:
 
 private:
     static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
-                                   bool asTemplate, std::vector<GameObject*>& made, int depth);
+                                   bool asTemplate, std::vector<GameObject*>& made);
     static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
 };
 

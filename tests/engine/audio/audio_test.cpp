@@ -41,8 +41,9 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, int format, const std
     u32(36 + dataSize);
     b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     u32(16), u16(static_cast<uint16_t>(format)), u16(static_cast<uint16_t>(channels)), u32(rate);
-    u32(rate * channels * bits / 8), u16(static_cast<uint16_t>(channels * bits / 8)),
-        u16(static_cast<uint16_t>(bits));
+    // Absurd rates are test cases: the byte rate wraps as the 32-bit header field would, without overflowing.
+    u32(static_cast<uint32_t>(static_cast<uint64_t>(rate) * channels * bits / 8)),
+        u16(static_cast<uint16_t>(channels * bits / 8)), u16(static_cast<uint16_t>(bits));
     b.insert(b.end(), {'d', 'a', 't', 'a'});
     u32(dataSize);
     for (int32_t s : samples)

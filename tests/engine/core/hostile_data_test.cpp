@@ -124,7 +124,7 @@ TEST_F(HostileData, Scenes) {
         {"children 100000 deep", Scene(Nest(100000, "{\"children\": [", "{}", "]}")), LoadErrorKind::TooDeep,
          f, "", "", "line 1"},
         {"children 250 deep", Scene(Nest(250, "{\"name\": \"n\", \"children\": [", "{}", "]}")),
-         LoadErrorKind::TooDeep, f, NamePath(201, "n"), "", "objects nest more than 200 levels"},
+         LoadErrorKind::TooDeep, f, NamePath(200, "n"), "", "objects nest more than 200 levels"},
         {"array 200000 deep in a field", Scene(Recorder("\"label\": " + Nest(200000, "[", "", "]"))),
          LoadErrorKind::TooDeep, f, "", ""},
         {"name is a number", Scene("{\"name\": 5}"), LoadErrorKind::WrongType, f, "", "name",
@@ -193,6 +193,21 @@ TEST_F(HostileData, Templates) {
     Resources::RegisterText("templates/A",
                             R"({"object": {"name": "A", "children": [{"template": "templates/B"}]}})");
     Resources::RegisterText("templates/B", R"({"object": {"name": "B", "template": "templates/A"}})");
+    // Seventy templates each using the next; four each nesting 120 objects above the next.
+    for (int i = 0; i < 70; ++i)
+        Resources::RegisterText(
+            "templates/Chain" + std::to_string(i),
+            "{\"object\": {\"template\": \"templates/Chain" + std::to_string(i + 1) + "\"}}");
+    Resources::RegisterText("templates/Chain70", "{\"object\": {}}");
+    for (int i = 0; i < 4; ++i)
+        Resources::RegisterText(
+            "templates/Deep" + std::to_string(i),
+            "{\"object\": " +
+                Nest(120, "{\"name\": \"d\", \"children\": [",
+                     "{\"template\": \"templates/Deep" + std::to_string(i + 1) + "\"}", "]}") +
+                "}");
+    Resources::RegisterText("templates/Deep4", "{\"object\": {}}");
+    ASSERT_NE(Resources::LoadTemplate("templates/Deep3"), nullptr);  // 122 levels, cached
     const char* f = "templates/Bad.json";
     const std::vector<Case> cases = {
         {"syntax", "{\"object\": {", LoadErrorKind::Syntax, f, "", ""},
@@ -207,6 +222,16 @@ TEST_F(HostileData, Templates) {
         {"its own child",
          "{\"object\": {\"name\": \"Bad\", \"children\": [{\"template\": \"templates/Bad\"}]}}",
          LoadErrorKind::Cycle, f, "Bad", "template", "templates/Bad \u2192 templates/Bad"},
+        {"templates nesting 70 deep", "{\"object\": {\"template\": \"templates/Chain0\"}}",
+         LoadErrorKind::TooDeep, "templates/Chain62.json", "", "template", "assets nest more than 64 deep"},
+        {"a cached template too deep for where it is used",
+         "{\"object\": " +
+             Nest(100, "{\"name\": \"b\", \"children\": [", "{\"template\": \"templates/Deep3\"}", "]}") +
+             "}",
+         LoadErrorKind::TooDeep, f, NamePath(100, "b"), "template", "objects nest more than 200"},
+        {"objects nesting past the limit through templates",
+         "{\"object\": {\"template\": \"templates/Deep0\"}}", LoadErrorKind::TooDeep, "templates/Deep1.json",
+         NamePath(78, "d"), "", "objects nest more than 200"},
         {"missing template", "{\"object\": {\"template\": \"templates/Nowhere\"}}", LoadErrorKind::Missing, f,
          "", "template"},
         {"climbing path", "{\"object\": {\"template\": \"../../etc/passwd\"}}", LoadErrorKind::Invalid,
