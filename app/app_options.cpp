@@ -67,14 +67,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.fullscreen = true;
         } else if (arg == "--autoplay") {
             if (!value(v)) return false;
-            options.autoplay.clear();
             if (SameName(v, "all")) {
-                options.autoplay = WorldNames();
+                options.autoplay.insert(options.autoplay.end(), WorldNames().begin(), WorldNames().end());
                 continue;
             }
+            const size_t before = options.autoplay.size();
             for (const std::string& world : WorldNames())
                 if (SameName(v, world)) options.autoplay.push_back(world);
-            if (options.autoplay.empty()) {
+            if (options.autoplay.size() == before) {
                 error = "unknown world \"" + std::string(v) + "\" (Forest, Underwater, Farm, Candy or all)";
                 return false;
             }
@@ -124,7 +124,8 @@ std::string AppUsage() {
            "  --autoplay WORLD    play WORLD (Forest, Underwater, Farm, Candy) or all of them from the "
            "start\n"
            "                      screen to a photo in the album, through simulated touches; one line per\n"
-           "                      milestone on stdout, exit status 1 with the reason on a failure\n"
+           "                      milestone on stdout, exit status 1 with the reason on a failure;\n"
+           "                      given again, plays those worlds after the others (memory over rounds)\n"
            "  --out DIR           save a screenshot at each milestone in DIR\n"
            "  --size WxH          frame size in pixels (default: the window's size last time, else "
            "1280x720)\n"

@@ -9,7 +9,8 @@
 //
 // ParseAppOptions never exits: it fills `error` and returns false for an unknown option, a missing or
 // malformed value, or a world that does not exist. World names are matched without regard to case and
-// come back in their proper spelling; "all" expands to every world in menu order.
+// come back in their proper spelling; "all" expands to every world in menu order. A repeated --autoplay
+// appends its worlds, so one run can play the worlds several times over.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@ import sys
 import zlib
 
 import make_icons
+import scenes_players
 from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
@@ -654,6 +655,7 @@ def make_menu(ctrl, tpl):
                                candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
+    objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -1195,6 +1197,7 @@ def main():
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_players.write_assets(write_json)
     make_boot(ctrl)
     make_menu(ctrl, tpl)
     for world, desc in worlds:

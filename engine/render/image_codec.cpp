@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/render/png_encoder.h"
 #include "stb_image.h"
 #include "stb_image_write.h"
 
@@ -203,12 +204,8 @@ bool ImageCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::
 }
 
 std::vector<uint8_t> ImageCodec::EncodePNG(const uint8_t* rgba, int width, int height, bool bottomUp) {
-    std::vector<uint8_t> out;
-    if (!rgba || !Valid(width, height)) return out;
-    std::vector<uint8_t> scratch;
-    const uint8_t* src = Upright(rgba, width, height, bottomUp, scratch);
-    if (!stbi_write_png_to_func(AppendBytes, &out, width, height, 4, src, width * 4)) out.clear();
-    return out;
+    if (!rgba || !Valid(width, height)) return {};
+    return PngEncoder::Encode(rgba, width, height, bottomUp);
 }
 
 std::vector<uint8_t> ImageCodec::EncodeJPG(const uint8_t* rgba, int width, int height, bool bottomUp,

@@ -1,4 +1,4 @@
-// PNG and JPEG encoding and decoding (stb), with a hard limit on decoded size.
+// PNG and JPEG encoding and decoding (stb; PNG encoding by png_encoder.h), with a hard limit on decoded size.
 //
 // Decoding checks the header first and refuses, before allocating anything, images wider or taller than
 // kMaxImageSide or with more than kMaxImagePixels pixels, so a hostile or corrupt file cannot exhaust
