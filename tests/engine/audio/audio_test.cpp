@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 #include "support/engine_fixture.h"
 
 using namespace Engine;
@@ -401,7 +402,7 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
                    static_cast<std::streamsize>(c.bytes.size()));
     // Larger than any sound may be: refused by its size before it is read (sparse, so it costs no disk).
     std::ofstream(dir / "sounds/huge.wav").close();
-    std::filesystem::resize_file(dir / "sounds/huge.wav", AudioClip::kMaxFileBytes + 1);
+    std::filesystem::resize_file(dir / "sounds/huge.wav", DataFileLimit::kSound + 1);
     const std::string saved = Application::AssetsPath();
     Application::SetAssetsPath(dir.string());
     for (const Case& c : cases) {
@@ -413,8 +414,8 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
     }
     log.Clear();
     EXPECT_EQ(Resources::LoadAsset("sounds/huge.wav"), nullptr);
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "sounds/huge.wav: the sound file is larger than 134217728 bytes"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "sounds/huge.wav: sound file is larger than the 268435456 bytes allowed"));
     Application::SetAssetsPath(saved);
     std::filesystem::remove_all(dir);
 }
