@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/platform/system_language.h"
+
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -106,6 +108,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
                 return false;
             }
             options.dataDir = v;
+        } else if (arg == "--language") {
+            if (!value(v)) return false;
+            if (Engine::LanguageOfLocale(v) == Engine::SystemLanguage::Unknown) {
+                error = "--language wants a language code such as fr, de, zh-Hans or ja, not \"" +
+                        std::string(v) + "\"";
+                return false;
+            }
+            options.language = v;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
@@ -134,6 +144,8 @@ std::string AppUsage() {
            "                      leave the game\n"
            "  --seed N            seed of the game's random choices (default 12345)\n"
            "  --data-dir DIR      folder for settings and the photo album (DIR/album/)\n"
+           "  --language CODE     play in that language (en, fr, de, es, it, pt, nl, zh-Hans, zh-Hant, ja,\n"
+           "                      ar...) instead of the desktop's\n"
            "  --verbose           also print the game's log lines on stderr\n"
            "  --help              this text\n";
 }

@@ -34,7 +34,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool kiosk = false;  // full screen, no leaving it, no quitting but from inside the game
     uint64_t seed = 12345;
-    std::string dataDir;  // persistent data (settings, album); empty: the platform default
+    std::string dataDir;   // persistent data (settings, album); empty: the platform default
+    std::string language;  // a language code ("fr", "zh-Hant"); empty: the desktop's language
 };
 
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);

@@ -19,6 +19,7 @@ import zlib
 
 import make_icons
 import scenes_players
+import scenes_ui_shell
 from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
@@ -1203,6 +1204,7 @@ def main():
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])
+    scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
     print(f"wrote {len(written)} files under assets/")
 
 
