@@ -388,7 +388,7 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
          "a sample rate of 4294967295 Hz (1000 to 768000"},
         {"sounds/zero_rate.wav", Wav(1, 0, 16, 1, {0, 0}), "a sample rate of 0 Hz"},
         {"sounds/zero_channels.wav", Wav(0, 8000, 16, 1, {0}), "unsupported WAV file: 0 channels (1 to 8"},
-        {"sounds/many_channels.wav", Wav(65535, 8000, 16, 1, {0}), "65535 channels"},
+        {"sounds/many_channels.wav", Wav(65535, 1000, 16, 1, {0}), "65535 channels"},
         {"sounds/no_format.wav", noFormat, "WAV file without a format chunk"},
         {"sounds/no_data.wav", noData, "WAV file without a data chunk"},
         {"sounds/garbage.ogg", badOgg, "cannot decode the Ogg Vorbis stream"},
