@@ -1,7 +1,7 @@
 // CountFinishedGame: tells the rate-me counter that a game was finished, once per level, when the level
 // reaches its final view.
 //
-//     { "type": "CountFinishedGame", "_st": 32 }     // EndStatic
+//     { "type": "CountFinishedGame" }       // its state is EndStatic
 #pragma once
 
 #include "game/flow/game_state.h"
@@ -12,6 +12,7 @@ class CountFinishedGame : public GameState {
     ENGINE_OBJECT(CountFinishedGame, GameState)
 
 protected:
+    void OnStart() override;
     void OnEnable() override;
 
 private:
