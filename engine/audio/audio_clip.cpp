@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/files.h"
+#include "engine/platform/data_file.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -187,8 +185,9 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
 }
 
 std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error) {
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > kMaxFileBytes) {
-        error = bytes.size() > kMaxFileBytes ? "Ogg file too large" : "not an Ogg Vorbis file";
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 ||
+        bytes.size() > DataFileLimit::kSound) {
+        error = bytes.size() > DataFileLimit::kSound ? "Ogg file too large" : "not an Ogg Vorbis file";
         return nullptr;
     }
     OggMemory memory{bytes.data(), bytes.size(), 0};
@@ -249,22 +248,13 @@ std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& byte
 namespace {
 
 std::unique_ptr<Object> LoadFile(const std::string& path, std::string& error, bool ogg) {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (sizeError) {
-        error = "file not found";
+    DataFileRead file = ReadDataFile(path, DataFileLimit::kSound);
+    if (!file) {
+        error = "sound file " + file.error;
         return nullptr;
     }
-    if (size > AudioClip::kMaxFileBytes) {
-        error = "the sound file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";
-        return nullptr;
-    }
-    std::optional<std::vector<uint8_t>> bytes = ReadAllBytes(path);
-    if (!bytes) {
-        error = "the sound file cannot be read";
-        return nullptr;
-    }
-    return ogg ? AudioClip::DecodeOgg(*bytes, error) : AudioClip::DecodeWav(*bytes, error);
+    const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
+    return ogg ? AudioClip::DecodeOgg(bytes, error) : AudioClip::DecodeWav(bytes, error);
 }
 
 const bool registered = [] {

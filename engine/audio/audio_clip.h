@@ -44,9 +44,8 @@ public:
     static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels,
                              int frequency);
 
-    // What the decoders accept: sound files are refused above kMaxFileBytes before they are read, and
-    // streams of other shapes are reported as such. Non-finite samples decode as silence.
-    static constexpr std::uintmax_t kMaxFileBytes = 128u * 1024u * 1024u;
+    // What the decoders accept: sound files are refused above DataFileLimit::kSound before they are read,
+    // and streams of other shapes are reported as such. Non-finite samples decode as silence.
     static constexpr int kMaxChannels = 8;
     static constexpr uint32_t kMinFrequency = 1000;
     static constexpr uint32_t kMaxFrequency = 768000;

@@ -22,7 +22,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/math/matrix.h"
-#include "engine/platform/files.h"
+#include "engine/platform/data_file.h"
 
 namespace Engine {
 
@@ -63,9 +63,6 @@ struct Sandbox {
         if (ec) return {};  // missing: tinygltf reports it by its URI
         if (file.parent_path() != folder) return refuse("links out of the asset's folder");
         if (!fs::is_regular_file(file, ec)) return refuse("not a regular file");
-        const std::uintmax_t size = fs::file_size(file, ec);
-        if (ec || size > kMaxGltfFileBytes)
-            return refuse("larger than " + std::to_string(kMaxGltfFileBytes) + " bytes");
         return file;
     }
 };
@@ -80,14 +77,17 @@ std::string KeepPath(const std::string& path, void*) {
 
 bool SandboxReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& joined,
                      void* sandbox) {
-    const fs::path file = static_cast<Sandbox*>(sandbox)->Resolve(joined);
-    std::optional<std::vector<uint8_t>> bytes;
-    if (!file.empty()) bytes = ReadAllBytes(file);
-    if (!bytes) {
-        if (err) *err += "unreadable";
+    auto* box = static_cast<Sandbox*>(sandbox);
+    const fs::path file = box->Resolve(joined);
+    if (file.empty()) return false;
+    DataFileRead read = ReadDataFile(file, DataFileLimit::kMesh);
+    if (!read) {
+        if (box->refused.empty())
+            box->refused = "uri \"" + file.filename().string() + "\": the file " + read.error;
+        if (err) *err += read.error;
         return false;
     }
-    *out = std::move(*bytes);
+    out->assign(read.bytes.begin(), read.bytes.end());
     return true;
 }
 
@@ -380,28 +380,20 @@ std::unique_ptr<Mesh> Bake(const tinygltf::Model& model, std::string& error) {
 }  // namespace
 
 std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(fullPath, ec);
-    if (ec) {
-        error = "file not found";
+    DataFileRead file = ReadDataFile(fullPath, DataFileLimit::kMesh);
+    if (!file) {
+        error = "mesh file " + file.error;
         return nullptr;
     }
-    if (size > kMaxGltfFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxGltfFileBytes) + " bytes";
-        return nullptr;
-    }
-    std::optional<std::vector<uint8_t>> bytes = ReadAllBytes(fullPath);
-    if (!bytes) {
-        error = "the file cannot be read";
-        return nullptr;
-    }
-    return LoadGltfMeshFromBytes(*bytes, fs::path(fullPath).parent_path(), error);
+    return LoadGltfMeshFromBytes(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size()),
+        fs::path(fullPath).parent_path(), error);
 }
 
 std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes, const fs::path& folder,
                                             std::string& error) {
-    if (bytes.size() > kMaxGltfFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxGltfFileBytes) + " bytes";
+    if (bytes.size() > DataFileLimit::kMesh) {
+        error = "the file is larger than " + std::to_string(DataFileLimit::kMesh) + " bytes";
         return nullptr;
     }
     Sandbox sandbox;

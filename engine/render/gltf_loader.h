@@ -11,8 +11,9 @@
 // The file is untrusted data. Buffers and images are read only from data embedded in the file or from files
 // beside it (a plain file name as the URI, no folders, nothing absolute, no link out of the folder). The node
 // graph must be a tree: a node that is its own ancestor, or a walk that visits more nodes than the file
-// holds, is refused. Files, vertex and index counts have hard limits. Errors name glTF fields
-// ("nodes[2].children"), never a machine path; Resources prefixes the asset path.
+// holds, is refused. Files (DataFileLimit::kMesh, the file and each buffer), vertex and index counts have
+// hard limits. Errors name glTF fields ("nodes[2].children"), never a machine path; Resources prefixes the
+// asset path.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,6 @@
 
 namespace Engine {
 
-constexpr std::uintmax_t kMaxGltfFileBytes = 256u * 1024u * 1024u;  // the file and each buffer file
 constexpr size_t kMaxGltfVertices = size_t{1} << 24;
 constexpr size_t kMaxGltfIndices = size_t{1} << 26;
 

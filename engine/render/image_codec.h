@@ -23,8 +23,6 @@ class ImageCodec {
 public:
     static constexpr int kMaxImageSide = 8192;
     static constexpr long kMaxImagePixels = 4096L * 4096L;
-    // Image files are refused above this size before they are read.
-    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
     // False with a readable reason in `error` for broken, unsupported or oversized data.
     static bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);

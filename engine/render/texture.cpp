@@ -3,12 +3,12 @@
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/screen.h"
@@ -36,18 +36,15 @@ RenderTexture* gActive = nullptr;
 Ref<RenderTexture> gActiveRef;
 
 std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string& error) {
-    std::error_code sizeError;
-    if (std::filesystem::file_size(fullPath, sizeError) > ImageCodec::kMaxFileBytes && !sizeError) {
-        error = "the image file is larger than " + std::to_string(ImageCodec::kMaxFileBytes) + " bytes";
+    DataFileRead file = ReadDataFile(fullPath, DataFileLimit::kImage);
+    if (!file) {
+        error = "image file " + file.error;
         return nullptr;
     }
-    auto bytes = ReadAllBytes(fullPath);
-    if (!bytes) {
-        error = "image file not found";
-        return nullptr;
-    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
+                                         file.bytes.size());
     DecodedImage img;
-    if (!ImageCodec::Decode(*bytes, img, error)) return nullptr;
+    if (!ImageCodec::Decode(bytes, img, error)) return nullptr;
     auto tex = std::make_unique<Texture2D>();
     std::vector<Rgba8> px(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
     // File rows are top first; textures keep the bottom row first.

@@ -77,8 +77,11 @@ std::optional<ColouringState> ColouringSave::Read(const std::string& world, std:
 }
 
 void ColouringSave::Erase(const std::string& world) {
-    std::error_code ignored;
-    std::filesystem::remove(Path(world), ignored);
+    // Only a regular file of a saves folder inside the data folder: never through a link out of it.
+    const std::filesystem::path path = Path(world);
+    std::string ignored;
+    Engine::RemoveFileIn(path.parent_path(), Engine::Application::PersistentDataPath(),
+                         path.filename().string(), ignored);
 }
 
 }  // namespace StudioWorbel::WorbelColors

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 #include "support/engine_fixture.h"
 
 using namespace Engine;
@@ -388,7 +389,7 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
          "a sample rate of 4294967295 Hz (1000 to 768000"},
         {"sounds/zero_rate.wav", Wav(1, 0, 16, 1, {0, 0}), "a sample rate of 0 Hz"},
         {"sounds/zero_channels.wav", Wav(0, 8000, 16, 1, {0}), "unsupported WAV file: 0 channels (1 to 8"},
-        {"sounds/many_channels.wav", Wav(65535, 8000, 16, 1, {0}), "65535 channels"},
+        {"sounds/many_channels.wav", Wav(65535, 1000, 16, 1, {0}), "65535 channels"},
         {"sounds/no_format.wav", noFormat, "WAV file without a format chunk"},
         {"sounds/no_data.wav", noData, "WAV file without a data chunk"},
         {"sounds/garbage.ogg", badOgg, "cannot decode the Ogg Vorbis stream"},
@@ -402,7 +403,7 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
                    static_cast<std::streamsize>(c.bytes.size()));
     // Larger than any sound may be: refused by its size before it is read (sparse, so it costs no disk).
     std::ofstream(dir / "sounds/huge.wav").close();
-    std::filesystem::resize_file(dir / "sounds/huge.wav", AudioClip::kMaxFileBytes + 1);
+    std::filesystem::resize_file(dir / "sounds/huge.wav", DataFileLimit::kSound + 1);
     const std::string saved = Application::AssetsPath();
     Application::SetAssetsPath(dir.string());
     for (const Case& c : cases) {
@@ -414,8 +415,8 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
     }
     log.Clear();
     EXPECT_EQ(Resources::LoadAsset("sounds/huge.wav"), nullptr);
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "sounds/huge.wav: the sound file is larger than 134217728 bytes"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "sounds/huge.wav: sound file is larger than the 268435456 bytes allowed"));
     Application::SetAssetsPath(saved);
     std::filesystem::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/mesh.h"
@@ -228,11 +229,11 @@ TEST_F(HostileAssets, ImagesAreRefusedWithTheirFault) {
     }
     // A file larger than any image may be is refused before it is read (sparse: costs no disk).
     std::ofstream(root / "assets/textures/huge.png").close();
-    fs::resize_file(root / "assets/textures/huge.png", ImageCodec::kMaxFileBytes + 1);
+    fs::resize_file(root / "assets/textures/huge.png", DataFileLimit::kImage + 1);
     log.Clear();
     EXPECT_EQ(Resources::LoadAsset("textures/huge.png"), nullptr);
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "textures/huge.png: the image file is larger than 67108864 bytes"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "textures/huge.png: image file is larger than the 67108864 bytes allowed"));
     // The untouched JPEG loads.
     Write("textures/fine.jpg", std::string(jpeg.begin(), jpeg.end()));
     EXPECT_NE(Resources::LoadAsset("textures/fine.jpg"), nullptr);
