@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ pkg-config make
-  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core fonts-droid-fallback
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl1-mesa-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libtinygltf-dev

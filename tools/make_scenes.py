@@ -14,11 +14,13 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 import make_icons
 from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
+import scenes_promotion
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -1196,6 +1198,7 @@ def main():
     make_menu(ctrl, tpl)
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
+    scenes_promotion.make_promotion(sys.modules[__name__])
     print(f"wrote {len(written)} files under assets/")
 
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 
@@ -75,80 +77,7 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-struct LanguageCode {
-    std::string_view code;
-    Engine::SystemLanguage language;
-};
-
-constexpr std::array kLanguageCodes = {
-    LanguageCode{"en", SystemLanguage::English},   LanguageCode{"fr", SystemLanguage::French},
-    LanguageCode{"de", SystemLanguage::German},    LanguageCode{"es", SystemLanguage::Spanish},
-    LanguageCode{"it", SystemLanguage::Italian},   LanguageCode{"pt", SystemLanguage::Portuguese},
-    LanguageCode{"nl", SystemLanguage::Dutch},     LanguageCode{"ja", SystemLanguage::Japanese},
-    LanguageCode{"zh", SystemLanguage::Chinese},   LanguageCode{"ru", SystemLanguage::Russian},
-    LanguageCode{"ko", SystemLanguage::Korean},    LanguageCode{"pl", SystemLanguage::Polish},
-    LanguageCode{"sv", SystemLanguage::Swedish},   LanguageCode{"da", SystemLanguage::Danish},
-    LanguageCode{"nb", SystemLanguage::Norwegian}, LanguageCode{"nn", SystemLanguage::Norwegian},
-    LanguageCode{"no", SystemLanguage::Norwegian}, LanguageCode{"fi", SystemLanguage::Finnish},
-    LanguageCode{"tr", SystemLanguage::Turkish},   LanguageCode{"el", SystemLanguage::Greek},
-    LanguageCode{"cs", SystemLanguage::Czech},     LanguageCode{"hu", SystemLanguage::Hungarian},
-    LanguageCode{"ar", SystemLanguage::Arabic},    LanguageCode{"he", SystemLanguage::Hebrew},
-    LanguageCode{"iw", SystemLanguage::Hebrew},
-};
-
 }  // namespace
-
-std::string_view SystemLanguageName(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::Unknown:
-            return "Unknown";
-        case SystemLanguage::English:
-            return "English";
-        case SystemLanguage::French:
-            return "French";
-        case SystemLanguage::German:
-            return "German";
-        case SystemLanguage::Spanish:
-            return "Spanish";
-        case SystemLanguage::Italian:
-            return "Italian";
-        case SystemLanguage::Portuguese:
-            return "Portuguese";
-        case SystemLanguage::Dutch:
-            return "Dutch";
-        case SystemLanguage::Japanese:
-            return "Japanese";
-        case SystemLanguage::Chinese:
-            return "Chinese";
-        case SystemLanguage::Russian:
-            return "Russian";
-        case SystemLanguage::Korean:
-            return "Korean";
-        case SystemLanguage::Polish:
-            return "Polish";
-        case SystemLanguage::Swedish:
-            return "Swedish";
-        case SystemLanguage::Danish:
-            return "Danish";
-        case SystemLanguage::Norwegian:
-            return "Norwegian";
-        case SystemLanguage::Finnish:
-            return "Finnish";
-        case SystemLanguage::Turkish:
-            return "Turkish";
-        case SystemLanguage::Greek:
-            return "Greek";
-        case SystemLanguage::Czech:
-            return "Czech";
-        case SystemLanguage::Hungarian:
-            return "Hungarian";
-        case SystemLanguage::Arabic:
-            return "Arabic";
-        case SystemLanguage::Hebrew:
-            return "Hebrew";
-    }
-    return "Unknown";
-}
 
 std::string Application::PersistentDataPath() {
     ApplicationState& state = State();
@@ -187,10 +116,21 @@ std::string Application::ResourcesPath() {
 Engine::SystemLanguage Application::SystemLanguage() {
     const ApplicationState& state = State();
     if (state.languageOverride) return *state.languageOverride;
-    // POSIX order of precedence; an empty variable counts as unset.
+    // The POSIX variables in their order of precedence (an empty variable counts as unset), then what
+    // else the desktop reports as preferred (SDL adds LANGUAGE, and platform settings elsewhere).
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::string value = Env(name);
         if (!value.empty()) return LanguageOfLocale(value);
+    }
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        Engine::SystemLanguage found = SystemLanguage::Unknown;
+        for (SDL_Locale* l = locales; l->language && found == SystemLanguage::Unknown; ++l) {
+            std::string tag = l->language;
+            if (l->country) tag += std::string("_") + l->country;
+            found = LanguageOfLocale(tag);
+        }
+        SDL_free(locales);
+        return found;
     }
     return SystemLanguage::Unknown;
 }
@@ -204,13 +144,7 @@ void Application::ClearSystemLanguage() {
 }
 
 Engine::SystemLanguage Application::LanguageOfLocale(std::string_view locale) {
-    std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));
-    if (code == "C" || code == "POSIX") return SystemLanguage::English;
-    std::string lower;
-    for (char c : code) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    for (const LanguageCode& entry : kLanguageCodes)
-        if (entry.code == lower) return entry.language;
-    return SystemLanguage::Unknown;
+    return Engine::LanguageOfLocale(locale);
 }
 
 std::string Application::DeviceModel() {

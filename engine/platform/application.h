@@ -13,8 +13,9 @@
 //   empty path to a setter removes the override.
 //
 // Device
-//   SystemLanguage() reads the locale variables LC_ALL, LC_MESSAGES, LANG in that order ("fr_FR.UTF-8" is
-//   French; "C" and "POSIX" are English); SetSystemLanguage() pins it, for tests and a language option.
+//   SystemLanguage() reads the desktop's preferred languages, then the locale variables LC_ALL,
+//   LC_MESSAGES, LANG in that order ("fr_FR.UTF-8" is French; "C" and "POSIX" are English; see
+//   system_language.h); SetSystemLanguage() pins it, for tests and a language option.
 //   DeviceModel() is the machine's product name or "PC"; OperatingSystem() is e.g. "Linux 6.1.0-18-amd64".
 //
 // Lifetime
@@ -28,36 +29,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/system_language.h"
+
 namespace Engine {
-
-enum class SystemLanguage {
-    Unknown,
-    English,
-    French,
-    German,
-    Spanish,
-    Italian,
-    Portuguese,
-    Dutch,
-    Japanese,
-    Chinese,
-    Russian,
-    Korean,
-    Polish,
-    Swedish,
-    Danish,
-    Norwegian,
-    Finnish,
-    Turkish,
-    Greek,
-    Czech,
-    Hungarian,
-    Arabic,
-    Hebrew,
-};
-
-// English name of the language ("French"), "Unknown" for Unknown.
-std::string_view SystemLanguageName(SystemLanguage language);
 
 class Application {
 public:

@@ -209,9 +209,8 @@ TEST_P(AutoplayWorld, PlaysFromBootToPhotoAndHome) {
     // Small parts seen edge-on at this size can pick up a neighbour's pixel; most must show their paint.
     EXPECT_GE(sampled_.painted * 3, sampled_.visible * 2)
         << sampled_.painted << " of " << sampled_.visible << " visible parts show their paint in the photo";
-#if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(w.loadMs, 200.0) << "the level scene took too long to load";
-#endif
+    // Load time is reported, not asserted: it depends on the machine's load (bench/ holds the target).
+    RecordProperty("level_load_ms", std::to_string(w.loadMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, AutoplayWorld, testing::Values("Forest", "Underwater", "Farm", "Candy"),

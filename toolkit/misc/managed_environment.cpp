@@ -139,6 +139,17 @@ std::string ManagedEnvironment::CreateNewEnvironment(const std::string& envName)
     return candidate;
 }
 
+bool ManagedEnvironment::Forget(std::type_index key, const std::string& envName) {
+    Environment* env = Find(envName);
+    if (!env) return false;
+    for (size_t i = 0; i < env->table.size(); ++i)
+        if (env->table[i].first == key) {
+            env->table.erase(env->table.begin() + static_cast<long>(i));
+            return true;
+        }
+    return false;
+}
+
 bool ManagedEnvironment::SwitchEnvironment(const std::string& envName) {
     if (!Find(envName)) return false;
     _currentEnv = envName;

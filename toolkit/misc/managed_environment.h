@@ -16,6 +16,7 @@
 // engine runtime starts or stops. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,8 @@
 #include "toolkit/misc/environment_object.h"
 
 namespace StudioWorbel::Tools {
+
+struct TransitionEvent;
 
 // One table value: an engine object by weak handle, a plain object by ownership, or empty.
 class EnvironmentSlot {
@@ -85,6 +88,17 @@ public:
     // "Root Environment" if `toEnv` does not exist). False for "Root Environment" or an unknown name.
     bool CloseEnvironment(const std::string& envName, const std::string& toEnv);
     bool HasEnvironment(const std::string& envName) const { return Find(envName) != nullptr; }
+    // Takes `key` out of `envName`'s table without closing its object; false when it was not there.
+    bool Forget(std::type_index key, const std::string& envName);
+
+    // Moves the registry to `envDestination` during the toolkit curtain's next load: subscribes to the
+    // curtain of the current environment, then calls `loadFunction` (which starts the load). When the old
+    // scenes are gone (PreLoading) the registry switches to `envDestination` (created, with the free-name
+    // rule, when it does not exist), carries the running curtain and the frame-task holder over (the load
+    // is not finished), and closes the environment it left (unless that is "Root Environment"). Defined with
+    // the curtain, in toolkit/transition.
+    void EnvironmentTransition(const std::string& envDestination, const std::function<void()>& loadFunction);
+    void EventOnTransition(Engine::Object* sender, const TransitionEvent& e);
 
     // Scene-loader support: the destination, then the environment being left, during a transition.
     const std::string& transitionEnvironment() const { return _transitionEnv; }
@@ -102,6 +116,9 @@ private:
     };
 
     ManagedEnvironment();
+    // Moves the live entry for `key` from `fromEnv` into the current environment, unless the current one
+    // has its own; the entry leaves `fromEnv` either way, so closing it does not close the object.
+    void Carry(std::type_index key, const std::string& fromEnv);
     Environment* Find(const std::string& envName);
     const Environment* Find(const std::string& envName) const;
 

@@ -142,11 +142,11 @@ void ParentalCheckManager::Check() {
     const float age = static_cast<float>(_currentYear - entry);
     if (yearRange.min <= age && age <= yearRange.max) {
         _rightAnswer = true;
-        onRightAnswer.Invoke();
+        for (Selector& s : onRightAnswer) s.Fire();
         StartTask(DelayedHide());
         return;
     }
-    onWrongAnswer.Invoke();
+    for (Selector& s : onWrongAnswer) s.Fire();
     for (size_t i = 0; i < _answers.size(); ++i) EraseAnswer();
 }
 

@@ -48,8 +48,8 @@ public:
     int digits = 4;  // number of slots
     MinMaxSlider yearRange{0.0f, 999.0f, 18.0f, 120.0f};
     float delayCheck = 0.15f;
-    Engine::EventList onWrongAnswer;
-    Engine::EventList onRightAnswer;
+    std::vector<Selector> onWrongAnswer;
+    std::vector<Selector> onRightAnswer;
 
     template <class V>
     void Fields(V& v) {

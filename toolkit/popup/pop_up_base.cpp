@@ -107,7 +107,7 @@ Engine::Task PopUpBase::DelayedHide() {
 }
 
 Engine::Task PopUpBase::BaseDelayedHide() {
-    onQuit.Invoke();
+    for (Selector& s : onQuit) s.Fire();
     RemoveFromBackStack(_register.Get());
     co_await Engine::WaitForSeconds(delayQuit);
     Hide();

@@ -25,6 +25,7 @@
 #include "engine/ui/selectable.h"
 #include "toolkit/misc/mono_singleton.h"
 #include "toolkit/misc/mono_singleton_base.h"
+#include "toolkit/players/selector.h"
 #include "toolkit/ui/back_button_receivers.h"
 
 namespace StudioWorbel::Tools {
@@ -37,7 +38,7 @@ public:
     Engine::Ref<Engine::GameObject> panel;
     float delayQuit = 0.5f;
     std::vector<Engine::Ref<Engine::Button>> buttonsQuit;
-    Engine::EventList onQuit;  // effects fired when a close begins
+    std::vector<Selector> onQuit;  // effects fired when a close begins
 
     PopUpBase() { SetWantsUpdates(false); }
 

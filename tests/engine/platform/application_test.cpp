@@ -65,7 +65,11 @@ TEST(Application, LanguageOfLocaleNames) {
         {"fr_FR.UTF-8", SystemLanguage::French},
         {"de_DE", SystemLanguage::German},
         {"pt_BR.utf8", SystemLanguage::Portuguese},
-        {"zh_CN@pinyin", SystemLanguage::Chinese},
+        {"zh_CN@pinyin", SystemLanguage::ChineseSimplified},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"ja_JP", SystemLanguage::Japanese},
         {"nl", SystemLanguage::Dutch},
         {"EN_us", SystemLanguage::English},
         {"nb_NO.UTF-8", SystemLanguage::Norwegian},
@@ -85,6 +89,7 @@ TEST(Application, SystemLanguageFollowsLocaleVariablesAndOverride) {
     ScopedEnv all("LC_ALL", std::nullopt);
     ScopedEnv messages("LC_MESSAGES", std::nullopt);
     ScopedEnv lang("LANG", std::nullopt);
+    ScopedEnv language("LANGUAGE", std::nullopt);
     EXPECT_EQ(Application::SystemLanguage(), SystemLanguage::Unknown);
 
     ScopedEnv langSet("LANG", "es_ES.UTF-8");

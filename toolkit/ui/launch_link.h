@@ -1,0 +1,86 @@
+// LaunchLink and SendMail (toolkit): buttons that take the player out of the app, behind the parental
+// check (unless `useParentalControl` is cleared).
+//
+//     { "type": "Tools.LaunchLink", "link": "https://example.org" }
+//     { "type": "Tools.SendMail", "email": "support@example.org", "subject": "Bug", "platform": "Android",
+//       "writingInstructions": { "category": 2, "entry": 0 } }
+//
+// Both hook OnClick into the button on their object when created (a dialog box's click on that same
+// button then adds nothing, so one tap never opens the link twice) ("No Button Component to launch." or
+// "No Button Component to send." is logged when there is none). Links open through the engine's URL
+// opener, which refuses anything but http, https and mailto.
+//
+// SendMail builds its body once, when created: the translated writing instruction (else `writingMessage`),
+// a line of 74 hyphens, the built-in text "mailinfo", "Device = " model, "OS = " system, BodyComplement().
+// The link is MailtoLink(email, subject + " " + platform, body) (see url_escape.h).
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "toolkit/dialog_box/i_dialog_button.h"
+#include "toolkit/translation/translation_asset.h"
+
+namespace StudioWorbel::Tools {
+
+class LaunchLink : public Engine::Component, public IDialogButton {
+    ENGINE_OBJECT(LaunchLink, Engine::Component)
+public:
+    std::string link;
+    bool useParentalControl = true;
+
+    LaunchLink() { SetWantsUpdates(false); }
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("link", link);
+        v("useParentalControl", useParentalControl);
+    }
+    void OnClick();
+    void ControlResult(bool pass);
+    void OnInit(const DialogBox_DataElement* datas) override;
+    void OnClick(const DialogBox_DataElement* datas) override;
+
+protected:
+    void OnCreate() override;
+
+private:
+    bool _hooked = false;  // its own button already calls OnClick
+};
+
+class SendMail : public Engine::Component {
+    ENGINE_OBJECT(SendMail, Engine::Component)
+public:
+    static constexpr const char* infoLocation = "mailinfo";
+    static constexpr const char* SEPARATOR =
+        "\n--------------------------------------------------------------------------\n";
+
+    std::string email = "support@worbel.example";
+    std::string subject = "Bug";
+    std::string platform = "Android";
+    bool useParentalControl = true;
+    TranslationData writingInstructions;
+    std::string writingMessage = "[Write your message above this line]";
+    std::string infos;
+
+    SendMail() { SetWantsUpdates(false); }
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("email", email);
+        v("subject", subject);
+        v("platform", platform);
+        v("useParentalControl", useParentalControl);
+        v("writingInstructions", writingInstructions);
+        v("writingMessage", writingMessage);
+    }
+    void OnClick();
+    void Control(bool pass);
+    virtual std::string BodyComplement() { return {}; }
+    std::string MailLink() const;
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace StudioWorbel::Tools
