@@ -18,7 +18,7 @@ import sys
 import zlib
 
 import make_icons
-from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
+from scenes_child_ui import answer_taps, every_pair_rules, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -378,8 +378,8 @@ def make_animations():
 # ---------------------------------------------------------------------------------------------------
 # Templates (particles, ball, audio pool) and sound banks
 
-LEVEL_CLIPS = ["paint", "giggle", "boing", "finish", "click", "pop", "bounce", "whoosh"]
-MENU_CLIPS = ["pop", "page", "click"]
+LEVEL_CLIPS = ["paint", "giggle", "boing", "finish", "click", "pop", "bounce", "whoosh", "not_now"]
+MENU_CLIPS = ["pop", "page", "click", "not_now"]
 
 
 def sound(bank, clip_name):
@@ -653,6 +653,7 @@ def make_menu(ctrl, tpl):
                                candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
+    answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -742,7 +743,7 @@ def palette(extra, rules):
     enum = [{"color": hexrgba(COLOR_HEX[n]), "name": n} for n in names]
     authored = PRIMARY_RULES + rules
     result = [{"iresult": r, "iprimary": a, "isecondary": b}
-              for r, a, b in authored + every_pair_rules(names, COLOR_HEX, authored)]
+              for r, a, b in authored + every_pair_rules(names, COLOR_HEX, authored, BASE)]
     neighbours = {
         "White": ["Yellow", "Pink", "SkyBlue", "Cream", "Lilac"], "Black": ["Navy", "Brown", "Purple"],
         "Red": ["Crimson", "Pink", "Orange"], "Yellow": ["Orange", "Cream", "Green"],
@@ -752,7 +753,7 @@ def palette(extra, rules):
         "Cream": ["Yellow", "White"], "Crimson": ["Red", "Purple"]}
     variations = []
     for n in names:
-        v = [c for c in neighbours[n] if c in names][:2]
+        v = [c for c in neighbours[n] if c in names and c != BASE][:2]  # a copy never looks unpainted
         variations.append({"main": n, "variants": v or [n]})
     return names, enum, result, variations
 
@@ -960,6 +961,7 @@ def level(world, desc, ctrl, tpl):
     keeper = obj("ColouringKeeper", comps=[comp("ColouringKeeper")])
     objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
+    answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
