@@ -18,7 +18,7 @@ import sys
 import zlib
 
 import make_icons
-from scenes_child_ui import answer_taps, every_pair_rules, picture, preload_icons, with_icon
+from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -853,14 +853,17 @@ def level_ui(world, names, ctrl, tpl, accent):
                     "arrow_right", ui, rect)
     delete = with_icon(button("GalleryDelete", rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)), "#e63946",
                               "Bin", 36), "bin", ui, rect)
+    undo = with_icon(button("GalleryUndo", rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(175, 24)), "#8e44ec",
+                            "Undo", 36), "undo", ui, rect)
+    undo["active"] = False
     gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
-                 [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete],
+                 [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
                  active=False)
     final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])], [buttons_panel, photo, gallery])
     gallery_btn = modes[3]
     final_ui["components"] += [
         comp("Galerie", galerie_access=ref(gallery_btn), BT_next=ref(nxt), BT_prev=ref(prev), rawImage=ref(raw),
-             GO_galerie=ref(gallery)),
+             GO_galerie=ref(gallery), BT_undo=ref(undo)),
         comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
     clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
     # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
@@ -868,7 +871,9 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(gallery_btn).append(call(final_ui, "Galerie", "UpdateTexture", int=-1))
     clicks(prev)[:] = [call(final_ui, "Galerie", "Prev")]
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
-    clicks(delete)[:] = [call(final_ui, "Galerie", "RemoveImage")]
+    # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
+    # until the album is closed.
+    hold_to_delete(delete, undo, final_ui, ui, rect, call, comp, clicks, sound("LevelSounds", "pop"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)

@@ -53,6 +53,19 @@ def answer_taps(objects, press, not_now):
         walk(o)
 
 
+def hold_to_delete(delete, undo, album, ui, rect, call, comp, clicks, confirm_sound):
+    """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face); the undo
+    button brings the last deleted photo back and makes the album forget when it closes."""
+    fill = ui("HoldFill", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
+              [comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
+    delete["children"].insert(1, fill)
+    clicks(delete)[:] = []
+    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill="#" + fill["id"],
+                                     onConfirm=[call(album, "Galerie", "RemoveImage")], confirmSound=confirm_sound))
+    clicks(undo)[:] = [call(album, "Galerie", "UndoRemove")]
+    undo["components"].append(comp("AlbumUndo", galerie="#" + album["id"]))
+
+
 def picture(name, icon, ui, rect_comp):
     """A picture on its own (no button): the boot screen, the curtain."""
     return ui(name, rect_comp,
