@@ -247,28 +247,37 @@ void Autoplay::OpenWorld(const std::string& world) {
               "the play button of " + world + " to unfold");
     Reach(world, "menu-page", std::to_string(turns.size()) + " page turn(s)");
 
-    // A decoration of the page floods with a new colour when tapped (once the page has stopped unfolding).
-    std::string decoration = "none in reach";
+    // A decoration of the page floods with a new colour when tapped, once the page has unfolded (before
+    // that it takes no touches).
+    std::string decoration;
+    std::vector<std::string> tried;
     for (const auto& piece : menu->ItemsOf(level)) {
         if (!piece.Get()) continue;
         for (ObjectMenu* om : piece->gameObject()->GetComponentsInChildren<ObjectMenu>()) {
             if (!om->isTouchable) continue;
             GameObject* go = om->gameObject();
-            WaitStill(go, 3.0f, "the page of " + world + " to finish unfolding");
+            const Engine::Ref<ObjectMenu> ref(om);
+            WaitUntil([ref] { return !ref.Get() || ref->Enabled(); }, 3.0f,
+                      "the page of " + world + " to unfold under " + go->name());
             auto p =
                 SceneTapPoint(om->rs(), [om](const Engine::Collider* c) { return Contains(om->c(), c); });
             if (!p) continue;
             Tap(p->x, p->y);
-            // A decoration that does not flood is reported and the next one tried: the menu stays usable.
+            // One that does not flood is noted and the next one tried; none flooding fails the run.
             if (!Within([om] { return om->running(); }, 2.0f)) {
-                std::printf("autoplay: the menu decoration %s did not flood when tapped\n",
-                            go->name().c_str());
+                tried.push_back(go->name());
                 continue;
             }
             decoration = go->name();
             break;
         }
-        if (decoration != "none in reach") break;
+        if (!decoration.empty()) break;
+    }
+    if (decoration.empty()) {
+        std::string names;
+        for (const std::string& n : tried) names += (names.empty() ? "" : ", ") + n;
+        Fail("no decoration of the page of " + world + " flooded when tapped" +
+             (tried.empty() ? std::string(" (none in reach of a tap)") : " (tapped: " + names + ")"));
     }
     WaitFrames(20);
     Reach(world, "menu-tap", "decoration: " + decoration);
@@ -394,6 +403,13 @@ void Autoplay::ColourObject(WorldResult& result, int index) {
         auto ends = FindAll<PaintEnd>();
         return ends.empty() ? nullptr : ends.front()->gameObject();
     };
+    // The button takes a press only once the object has been paintable for a while.
+    WaitUntil(
+        [] {
+            auto ends = FindAll<PaintEnd>();
+            return !ends.empty() && ends.front()->Ready();
+        },
+        3.0f, "the finish button to take a press for " + name);
     TapControl("finish button", finish);
     WaitUntil([objectRef] { return !objectRef.Get() || objectRef->IsFinished(); }, 3.0f,
               "the finish button to end " + name + "'s turn");

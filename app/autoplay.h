@@ -6,7 +6,8 @@
 //     if (!result.ok) std::fprintf(stderr, "%s\n", result.error.c_str());
 //
 // Run loads "Boot" and waits for the menu; then, for each world: turns the menu's pages to it (a turn
-// there and back when it is already shown), taps a decoration of its page, presses its play button, and
+// there and back when it is already shown), taps a decoration of its page once the page has unfolded (the
+// run fails when none floods), presses its play button, and
 // in the level colours every object it is offered (one colour per part from the palette buttons, and a
 // mixing rule of the painter painted over one part: its first ingredient, then its second), opens and
 // closes the mixing panel, presses finish; in the final view it taps every object in mode Touch, throws a

@@ -4,11 +4,11 @@
 
 #include "app/app_options.h"
 #include "app/autoplay.h"
+#include "app/back_key_on_menu.h"
 #include "app/window_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
@@ -20,17 +20,6 @@ namespace {
 
 constexpr int kFramesPerSecond =
     30;  // what the menu asks for; set from the start so the loader runs at it too
-
-// Escape is the back key: the levels' home button takes it; on the menu it leaves the game, except in a
-// kiosk, which a child's back key never ends.
-class BackKeyOnMenu : public Engine::EngineSystem {
-public:
-    void OnFrameEnd() override {
-        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        if (Engine::Input::GetKeyDown("escape") && scene && scene->name() == "Menu")
-            Engine::Application::Quit();
-    }
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
@@ -74,7 +63,8 @@ int main(int argc, char** argv) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
         App::ApplyWindowChoice(window);
         runtime.AddSystem(std::make_unique<App::WindowKeys>(options.kiosk));
-        if (!options.kiosk) runtime.AddSystem(std::make_unique<BackKeyOnMenu>());
+        // In a kiosk a child's back key never ends the game.
+        if (!options.kiosk) runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();

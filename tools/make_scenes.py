@@ -545,7 +545,7 @@ def make_curtain(ctrl):
                 ui("Stripe", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
                    [comp("Image", color=hexrgba("#ffd166"), raycastTarget=False)])])
     curtain = canvas("Curtain", 100, [
-        comp("Transition", delay=1.5, inTrigger=anim_record(panel, "Close"),
+        comp("Transition", delay=1.5, animationTimeLimit=3.0, quitGrace=1.5, inTrigger=anim_record(panel, "Close"),
              outTrigger=anim_record(panel, "Open"))], [panel])
     return curtain
 
@@ -646,6 +646,7 @@ def make_menu(ctrl, tpl):
     menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
 
     menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
+                               unfoldedState="Unfolded",
                                delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
                                forestItems=[ref(pages["Forest"]), ref(plays["Forest"])],
                                underwaterItems=[ref(pages["Underwater"]), ref(plays["Underwater"])],
@@ -818,7 +819,7 @@ def level_ui(world, names, ctrl, tpl, accent):
                         "mix", ui, rect)
     clicks(mix_btn)[:] = [call(mix_btn, "AnimationLauncher", "StartAnimation")]
     finish = with_icon(button("Finish", rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
-                              extra=[comp("PaintEnd"), comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
+                              extra=[comp("PaintEnd", minPaintTime=1.0), comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
                        "tick", ui, rect)
     # The mixing panel belongs to the object being painted: it closes with it.
     clicks(finish)[:] = [call(finish, "PaintEnd", "SwitchToCamera"),

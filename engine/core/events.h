@@ -46,8 +46,7 @@ public:
         d.key_ = IdentityOf(target);
         static_assert(sizeof(method) <= sizeof(d.method_));
         std::memcpy(d.method_, &method, sizeof(method));
-        if constexpr (std::is_base_of_v<Object, T> ||
-                      std::is_polymorphic_v<T>) {
+        if constexpr (std::is_base_of_v<Object, T> || std::is_polymorphic_v<T>) {
             if (dynamic_cast<const Object*>(target)) {
                 Ref<T> ref(target);
                 d.fn_ = [ref, method](Args... args) -> R { return (ref.operator->()->*method)(args...); };
@@ -68,8 +67,10 @@ public:
 private:
     template <class T>
     static const void* IdentityOf(T* target) {
-        if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const void*>(target);
-        else return target;
+        if constexpr (std::is_polymorphic_v<T>)
+            return dynamic_cast<const void*>(target);
+        else
+            return target;
     }
     const void* key_ = nullptr;
     alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
@@ -100,6 +101,11 @@ public:
             }
         return false;
     }
+    bool Contains(const Handler& handler) const {
+        for (const Handler& h : handlers_)
+            if (h.SameAs(handler)) return true;
+        return false;
+    }
     void Clear() { handlers_.clear(); }
     size_t Count() const { return handlers_.size(); }
     bool Empty() const { return handlers_.empty(); }
@@ -127,8 +133,8 @@ private:
 
 // One designer-bound call.
 struct EventCall {
-    Ref<Object> target;         // a scene object or a component
-    std::string component;      // class name of the component to call on, when target is a scene object
+    Ref<Object> target;     // a scene object or a component
+    std::string component;  // class name of the component to call on, when target is a scene object
     std::string method;
     CallArgument argument;
 };

@@ -107,6 +107,12 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
     return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
+bool IsAtomicWriteTemporary(const std::filesystem::path& path) {
+    // The names WriteAtomic makes: "." + target name + ".tmp-" + pid + "-" + counter.
+    const std::string name = path.filename().string();
+    return name.size() > 1 && name[0] == '.' && name.find(".tmp-", 1) != std::string::npos;
+}
+
 bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
     return WriteAtomic(path, text.data(), text.size());
 }

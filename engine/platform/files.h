@@ -6,6 +6,8 @@
 //                                 the bytes go to a temporary file in the same folder, are flushed to disk,
 //                                 and the temporary is renamed over the target. The folder must exist.
 //                                 On failure the temporary is removed and false is returned.
+//   IsAtomicWriteTemporary        whether a file is such a temporary (one a killed process left behind):
+//                                 folders listed for their content skip these.
 //   AppendText                    appends to the file, creating it; not atomic (for logs and journals).
 //   EnsureDirectory               creates the folder and its parents; true if it exists afterwards.
 //
@@ -28,6 +30,8 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
 
 bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text);
 bool WriteAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+bool IsAtomicWriteTemporary(const std::filesystem::path& path);
 
 bool AppendText(const std::filesystem::path& path, std::string_view text);
 

@@ -57,15 +57,19 @@ void CameraManned::OnStateDisable(GameMode::States /*nextState*/) {
     target.Reset();
 }
 
-void CameraManned::OnRelease(const PointerData& /*data*/) {
+void CameraManned::OnRelease(const PointerData& data) {
+    // Another finger lifted (a tap on the palette): the drag goes on.
+    if (data.type != PointerData::TypeEvent::Cancel && data.idPointer != pointer) return;
     controlled = false;
+    pointer = PointerData::NO_POINTER;
     StopListening();
 }
 
 void CameraManned::TakeControl() {
     controlled = true;
-    lastInput = TouchEventManager::GetInputPosition(0);
-    TouchEventManager* touch = TouchEventManager::Instance();
+    TouchEventManager* touch = TouchEventManager::Existing();
+    pointer = touch ? touch->DragPointer() : 0;
+    lastInput = TouchEventManager::GetInputPosition(pointer);
     if (!touch) return;
     touch->ReleaseAll();  // before subscribing: the camera's own release must not end this drag
     if (!listenedTo_) {
@@ -91,10 +95,10 @@ void CameraManned::LateUpdate() {
         x += sign * inputAxis.x * gain;
         y -= sign * inputAxis.y * gain;
     } else {
-        TouchEventManager* touch = TouchEventManager::Instance();
+        TouchEventManager* touch = TouchEventManager::Existing("CameraManned");
         if (controlled || (touch && touch->IsInputDrag())) {
             if (!controlled) TakeControl();
-            const Engine::Vec3 now = TouchEventManager::GetInputPosition(0);
+            const Engine::Vec3 now = TouchEventManager::GetInputPosition(pointer);
             const float dx = now.x - lastInput.x;
             const float dy = now.y - lastInput.y;
             lastInput = now;

@@ -12,8 +12,9 @@
 //
 // After each frame's updates: gain k = sensibility x (distance when speedDistance, else 1) x 0.02 degrees
 // per pixel (or per axis unit). A drag that the touch manager reports takes control (cancelling pending
-// presses with ReleaseAll, so a part under the finger does not fill) until the touch manager's next
-// release; dragging right lowers the yaw, dragging up raises the pitch (reverseAxis inverts both). The
+// presses with ReleaseAll, so a part under the finger does not fill) until the touch manager's of that drag's
+// pointer (or a cancel), following that pointer only, so a finger resting on the palette neither steers nor
+// stops it; dragging right lowers the yaw, dragging up raises the pitch (reverseAxis inverts both). The
 // limited angles are written back, so input beyond a limit does not pile up. The rotation then slerps and
 // the position lerps towards the orbit point, by speed x frame time (at most all the way).
 #pragma once
@@ -50,6 +51,7 @@ public:
     float y = 0.0f;  // pitch, degrees
     Engine::Vec3 inputAxis;
     bool controlled = false;
+    int pointer = PointerData::NO_POINTER;  // whose drag steers the camera
     Engine::Vec3 lastInput;
 
     template <class V>

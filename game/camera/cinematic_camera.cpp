@@ -80,10 +80,22 @@ void CinematicCamera::ForceEnable() {
     pose->StartTask(Flight(pose));
 }
 
+namespace {
+// A flight stopped half-way (its object deactivated, its host gone) ends without arriving; `started` must
+// still go, or the pose would never fly again and the level would sit in Camera.
+struct FlightRunning {
+    Engine::Ref<CinematicCamera> pose;
+    ~FlightRunning() {
+        if (CinematicCamera* p = pose.Get()) p->started = false;
+    }
+};
+}  // namespace
+
 Engine::Task CinematicCamera::Flight(Engine::Ref<CinematicCamera> pose) {
     Engine::Ref<CameraManned> camera = CameraManned::MainCamera();
     if (!camera || pose->started) co_return;
     pose->started = true;
+    const FlightRunning running{pose};
     float elapsed = 0.0f;
     const Engine::Vec3 startPosition = camera->transform()->position();
     const Engine::Quat startRotation = camera->transform()->rotation();
@@ -107,17 +119,21 @@ Engine::Task CinematicCamera::Flight(Engine::Ref<CinematicCamera> pose) {
 }
 
 void CinematicCamera::Arrive() {
+    started = false;
+    const GameMode::States state = GameMode::Instance()->currentState();
+    // The curtain is closing over the level (home was pressed): the flight lands on nothing.
+    if (state == GameMode::States::Transition) return;
     s_current = s_queue.Pop();
     if (!isWaypoint) {
-        Coordinator* coordinator = Coordinator::Instance();
-        if (GameMode::Instance()->currentState() == GameMode::States::End)
+        Coordinator* coordinator = Coordinator::Existing("CinematicCamera");
+        if (!coordinator) return;
+        if (state == GameMode::States::End)
             coordinator->SwitchToStatic();
         else
             coordinator->SwitchToPainting();
     } else if (CinematicCamera* next = s_current.Get()) {
         next->ForceEnable();
     }
-    started = false;
 }
 
 ENGINE_REGISTER(CinematicCamera) {

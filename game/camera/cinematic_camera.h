@@ -16,9 +16,13 @@
 // view (SwitchToStatic, in state End) or for the colouring (SwitchToPainting, in any other state). When the
 // line runs out no pose is current and the camera stays where it is.
 //
+// An arrival while the curtain is closing over the level (state Transition) changes nothing; a level
+// without a coordinator stays where the flight left it (logged once).
+//
 // A pose may override the free camera's sensibility and follow speeds for the rest of the level, set when
 // its flight starts. A flight keeps going when its pose is disabled; a second start of a running flight
-// does nothing; destroying a pose takes it out of the line (and out of Current()).
+// does nothing; a flight stopped half-way (its object deactivated) can start again; destroying a pose
+// takes it out of the line (and out of Current()).
 #pragma once
 
 #include "engine/core/task.h"

@@ -8,10 +8,6 @@
 
 namespace StudioWorbel::WorbelColors {
 
-Coordinator* Coordinator::Existing() {
-    return StudioWorbel::Tools::ManagedEnvironment::Instance().Get<Coordinator>(typeid(Coordinator));
-}
-
 void Coordinator::OnEnable() {
     // On the holder, so that the switch happens even if this component is disabled again meanwhile.
     Engine::Ref<Coordinator> self = this;

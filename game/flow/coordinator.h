@@ -38,9 +38,6 @@ public:
 
     Coordinator() { SetWantsUpdates(false); }
 
-    // The registered coordinator, or nullptr; never searches for or creates one.
-    static Coordinator* Existing();
-
     Engine::Transform* TargetEnd() const { return targetEnd.Get(); }
 
     void SwitchToCamera();

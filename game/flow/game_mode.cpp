@@ -84,9 +84,26 @@ void GameMode::ChangeState(States nextState) {
 void GameMode::Walk(States state, bool enable, States argument) {
     std::vector<Entry>* list = ListOf(state);
     if (!list) return;
-    for (long i = 0; i < static_cast<long>(list->size()); ++i) {
-        const Entry entry = (*list)[static_cast<size_t>(i)];
-        if (!entry.raw) continue;
+    // Callbacks may register and unregister anyone, so positions shift under the walk: it goes by who
+    // has been called. Everyone before the one just called has been (new entries only join the end).
+    std::vector<Entry> called;
+    auto wasCalled = [&called](const Entry& e) {
+        for (const Entry& c : called)
+            if (c.Same(e)) return true;
+        return false;
+    };
+    auto indexOf = [list](const Entry& e) -> long {
+        for (size_t k = 0; k < list->size(); ++k)
+            if ((*list)[k].Same(e)) return static_cast<long>(k);
+        return -1;
+    };
+    for (size_t i = 0; i < list->size();) {
+        const Entry entry = (*list)[i];
+        if (!entry.raw || wasCalled(entry)) {
+            ++i;
+            continue;
+        }
+        called.push_back(entry);
         bool failed = false;
         if (IGameState* target = entry.Live()) {
             try {
@@ -106,13 +123,14 @@ void GameMode::Walk(States state, bool enable, States argument) {
         } else {
             failed = true;  // destroyed without unregistering: the call cannot be made
         }
-        if (!failed) continue;
-        for (size_t k = 0; k < list->size(); ++k)
-            if ((*list)[k].Same(entry)) {
-                list->erase(list->begin() + static_cast<long>(k));
-                break;
-            }
-        --i;
+        long at = indexOf(entry);
+        if (failed && at >= 0) {
+            list->erase(list->begin() + at);
+            at = -1;
+        }
+        // Still listed: go on right after it. Gone: entries before it may be gone too, so look again
+        // from the start for the first one not yet called.
+        i = at >= 0 ? static_cast<size_t>(at) + 1 : 0;
     }
 }
 
@@ -161,10 +179,13 @@ void GameMode::RefreshObject(Engine::GameObject* ob) {
 void GameMode::EventsTransition(Engine::Object* /*sender*/, const TransitionEvent& e) {
     switch (e.state) {
         case Transition::TransitionState::Closing:
+            beforeTransition_ = _st;
             _st = States::Transition;
             break;
         case Transition::TransitionState::Open:
-            if (_st == States::Transition) _st = States::Camera;
+            // After a failed change the scene is still the one that was left, with its participants set
+            // up for the state it was in (nobody was told of Transition): that state comes back.
+            if (_st == States::Transition) _st = e.failed ? beforeTransition_ : States::Camera;
             break;
         default:
             break;

@@ -14,7 +14,8 @@
 //
 // The curtain (Transition) drives the phase too, without telling anyone: its Closing step sets
 // `Transition`; its Open step sets `Camera`, but only while the phase is still `Transition`, so a level
-// that has already moved on (a first flight shorter than the curtain's opening) is not sent back.
+// that has already moved on (a first flight shorter than the curtain's opening) is not sent back. When the
+// change failed (the old scene stays), Open puts back the phase that Closing replaced.
 #pragma once
 
 #include <array>
@@ -94,6 +95,7 @@ private:
     void Unsubscribe();
 
     States _st = States::MainMenu;
+    States beforeTransition_ = States::MainMenu;  // what the curtain's Closing replaced
     std::array<std::vector<Entry>, STATE_COUNT> linkObjects_;
     Engine::Ref<Transition> curtain_;
 };

@@ -16,6 +16,11 @@ void ButtonHome::LaunchScene() {
 }
 
 void ButtonHome::Update() {
+    // Still here with the curtain at rest: the change failed and this scene stays, so home must work.
+    if (isLock) {
+        const Transition* curtain = Transition::Existing();
+        if (!curtain || !curtain->loading) isLock = false;
+    }
     if (!isLock && Engine::Input::GetKeyDown(BACK_KEY)) LaunchScene();
 }
 

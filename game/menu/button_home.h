@@ -4,7 +4,8 @@
 //
 // LaunchScene() asks the curtain for `scene` and locks the button, so further presses and back keys do
 // nothing until the scene change replaces it. It locks only when the curtain took the request: a press
-// that a busy curtain ignored (still opening into the level) leaves home and the back key working.
+// that a busy curtain ignored (still opening into the level) leaves home and the back key working, and
+// so does a change that failed: the button unlocks once the curtain is at rest with its scene still here.
 #pragma once
 
 #include <string>

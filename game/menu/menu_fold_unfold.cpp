@@ -68,8 +68,10 @@ void MenuFoldUnfold::OnStart() {
                 continue;
             }
             std::vector<Engine::Ref<ObjectMenu>>& menus = cor[animator->GetHashCode()];
-            for (ObjectMenu* menu : GameActions::GetComponentsHierarchy<ObjectMenu>(animator->gameObject()))
+            for (ObjectMenu* menu : GameActions::GetComponentsHierarchy<ObjectMenu>(animator->gameObject())) {
+                menu->SetPage(animator, unfoldedState);
                 menus.emplace_back(menu);
+            }
         }
     }
 
@@ -94,15 +96,20 @@ void MenuFoldUnfold::SetLevel(Levels level, bool activate) {
     }
     for (const Engine::Ref<Engine::Animator>& piece : pieces) SendTrigger(piece, level, generation, trigger);
 
-    if (!activate) return;
     for (const Engine::Ref<Engine::Animator>& piece : pieces) {
         Engine::Animator* animator = piece.Get();
         if (!animator) continue;
         const auto found = cor.find(animator->GetHashCode());
         if (found == cor.end()) continue;
         const std::vector<Engine::Ref<ObjectMenu>> menus = found->second;
-        for (const Engine::Ref<ObjectMenu>& menu : menus)
-            if (ObjectMenu* m = menu.Get()) m->Unfold();
+        for (const Engine::Ref<ObjectMenu>& menu : menus) {
+            ObjectMenu* m = menu.Get();
+            if (!m) continue;
+            if (activate)
+                m->Unfold();
+            else
+                m->Fold();
+        }
     }
 }
 

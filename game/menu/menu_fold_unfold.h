@@ -11,7 +11,9 @@
 // the ObjectMenu objects found under the world's pieces.
 //
 // Issuing a fold or unfold for a world cancels its still-pending triggers and clears the opposite trigger
-// on its pieces, so the last request for a world wins however fast pages turn.
+// on its pieces, so the last request for a world wins however fast pages turn. The ObjectMenu objects of a
+// folded world take no presses; after an unfold each takes them once its piece's animator has played the
+// state `unfoldedState` to the end (see object_menu.h).
 //
 // Before its first frame: target frame rate 30, the ObjectMenu lookup (`cor`; a piece listed twice is
 // logged and its second listing skipped), every world of `levelsOrder` folded, then
@@ -43,6 +45,7 @@ public:
     std::vector<Levels> levelsOrder{Levels::Forest, Levels::Underwater, Levels::Farm, Levels::Candy};
     std::string triggerFold;
     std::string triggerUnfold;
+    std::string unfoldedState;  // the pieces' open state; empty: decorations wait for nothing
     MinMaxSlider delay{0.0f, 5.0f, 0.0f, 1.0f};
     std::vector<Engine::Ref<Engine::Animator>> forestItems;
     std::vector<Engine::Ref<Engine::Animator>> underwaterItems;
@@ -58,6 +61,7 @@ public:
         v("levelsOrder", levelsOrder);
         v("triggerFold", triggerFold);
         v("triggerUnfold", triggerUnfold);
+        v("unfoldedState", unfoldedState);
         v("delay", delay);
         v("forestItems", forestItems);
         v("underwaterItems", underwaterItems);

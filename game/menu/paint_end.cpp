@@ -5,9 +5,18 @@
 
 namespace StudioWorbel::WorbelColors {
 
+namespace {
+// The game clock is a float sum of frame times: frames that add up to the guard must pass it.
+constexpr float kClockSlack = 1e-4f;
+}  // namespace
+
+bool PaintEnd::Ready() const {
+    const ObjectColor* current = ObjectColor::Current();
+    return current && current->WasActivated() && current->PaintableFor() >= minPaintTime - kClockSlack;
+}
+
 void PaintEnd::SwitchToCamera() {
-    ObjectColor* current = ObjectColor::Current();
-    if (current && current->WasActivated()) current->Finish();
+    if (Ready()) ObjectColor::Current()->Finish();
 }
 
 ENGINE_REGISTER(PaintEnd) {

@@ -25,25 +25,17 @@ void ColorButton::OnStart() {
 
 void ColorButton::OnClick() {
     // Only a registered manager can hold presses; asking must not create one.
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->ReleaseAll();
+    if (auto* touch = TouchEventManager::Existing()) touch->ReleaseAll();
 
     Painter* painter = Painter::Instance();
     if (!painter || painter->selectedColor() == colorToUse) return;
     painter->SelectColor(colorToUse);
     GameActions::PlayAnimations(onClick);
 
-    Engine::Ref<ColorButton> self(this);
-    CoroutineHolder::HoldCoroutine(GameActions::WaitUntil(
-        [self] {
-            const ColorButton* b = self.Get();
-            if (!b) return true;
-            const Painter* p = Painter::Existing();
-            return p && p->selectedColor() != b->colorToUse;
-        },
-        [self] {
-            if (ColorButton* b = self.Get()) GameActions::PlayAnimations(b->onDeselect);
-        }));
+    CoroutineHolder::HoldCoroutine(GameActions::DeselectWhen(this, [](const ColorButton& b) {
+        const Painter* p = Painter::Existing();
+        return p && p->selectedColor() != b.colorToUse;
+    }));
 }
 
 ENGINE_REGISTER(ColorButton) {

@@ -1,7 +1,6 @@
 #include "game/painting/color_mix.h"
 
 #include <algorithm>
-#include <chrono>
 #include <typeinfo>
 
 #include "engine/core/reflect.h"
@@ -21,10 +20,10 @@ void ColorMix::OnCreate() {
     Painter* painter = Painter::Instance();
     if (!painter || !toCopy) return;
     std::vector<ColorResult> rules = painter->Result();
+    // The engine's generator, so a run started with a seed (--seed) shows the same panel every time.
     if (random && rules.size() > 1) {
-        Engine::Rng rng(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         for (size_t i = 0; i + 1 < rules.size(); ++i) {
-            const int j = rng.Range(static_cast<int>(i), static_cast<int>(rules.size()));
+            const int j = Engine::Random::Range(static_cast<int>(i), static_cast<int>(rules.size()));
             std::swap(rules[i], rules[static_cast<size_t>(j)]);
         }
     }
@@ -43,13 +42,12 @@ void ColorMix::OnCreate() {
 }
 
 void ColorMix::OnEnable() {
-    if (auto* touch = TouchEventManager::Instance()) touch->Pause();
+    if (auto* touch = TouchEventManager::Existing("ColorMix")) touch->Pause();
 }
 
 void ColorMix::OnDisable() {
     // Only the registered manager: tear-down must not create one.
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->Resume();
+    if (auto* touch = TouchEventManager::Existing()) touch->Resume();
 }
 
 void ColorMix::OnDestroy() {

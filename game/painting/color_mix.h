@@ -5,7 +5,8 @@
 //
 // When the panel is created, row 0 is `toCopy` itself and the others are clones of it made as children of
 // the panel's object; each row is named "Mixture(<primary> + <secondary> = <result>)". `instances` 0 shows
-// every rule, otherwise at most that many; `random` shows them in a shuffled order. While the panel is
+// every rule, otherwise at most that many; `random` shows them in an order shuffled by the engine's
+// generator (Engine::Random), the same for the same seed. While the panel is
 // enabled the touch manager is paused, so taps on the panel do not paint the scene behind it.
 #pragma once
 

@@ -5,10 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/mesh_collider.h"
 #include "game/shared_copy/coroutine_holder.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
+#include "toolkit/extensions/transform_extensions.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -27,7 +29,7 @@ public:
             part->fastForward_ = false;
         }
         if (t_ < part->time) {
-            t_ += Engine::Time::deltaTime() * (part->fastForward_ ? part->timeMultiplier : 1.0f);
+            t_ += Engine::Time::deltaTime() * (part->fastForward_ ? part->HurrySpeed() : 1.0f);
             part->WriteFloat("_Fill", t_ / part->time);
             return true;
         }
@@ -42,6 +44,20 @@ private:
     bool started_ = false;
     float t_ = 0.0f;
 };
+
+float FillablePart::HurrySpeed() {
+    if (timeMultiplier > 0.0f) return timeMultiplier;
+    // Zero or less would stop the fill for good, the part waiting for an end that never comes.
+    if (!reportedMultiplier_) {
+        reportedMultiplier_ = true;
+        const Engine::Scene* scene = gameObject()->scene();
+        Engine::Log::Error(std::string(GetType().name) + ": scenes/" + (scene ? scene->name() : "?") +
+                           ".json, object \"" + StudioWorbel::Tools::Extensions::HierarchyPath(transform()) +
+                           "\", timeMultiplier: " + std::to_string(timeMultiplier) +
+                           " is not positive; a hurried fill goes at the normal speed");
+    }
+    return 1.0f;
+}
 
 void FillablePart::CollectRenderers() {
     rs_.clear();
@@ -117,8 +133,7 @@ bool FillablePart::Recast() {
 
 void FillablePart::StopTracking() {
     idTouch = -1;
-    auto& registry = StudioWorbel::Tools::ManagedEnvironment::Instance();
-    if (auto* touch = registry.Get<TouchEventManager>(typeid(TouchEventManager))) touch->Unsubscribe(this);
+    if (auto* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
 }
 
 void FillablePart::LaunchFilling(const Engine::RaycastHit& hit) {

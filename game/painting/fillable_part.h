@@ -40,7 +40,7 @@ public:
 
     // ---- settings ----
     float time = 1.0f;            // seconds of a fill
-    float timeMultiplier = 2.0f;  // speed of a hurried fill
+    float timeMultiplier = 2.0f;  // speed of a hurried fill; not positive: normal speed (logged)
 
     template <class V>
     void Fields(V& v) {
@@ -98,6 +98,9 @@ protected:
 
 private:
     class FillSequence;
+    // timeMultiplier, or 1 when it is not positive.
+    float HurrySpeed();
+    bool reportedMultiplier_ = false;
     template <class Write>
     void WriteAll(Write write);
 };

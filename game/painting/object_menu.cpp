@@ -21,7 +21,26 @@ void ObjectMenu::Setup() {
     Unfold();
 }
 
+void ObjectMenu::Fold() {
+    folded_ = true;
+    StopTracking();
+}
+
+void ObjectMenu::SetPage(Engine::Animator* page, const std::string& openState) {
+    page_ = page;
+    openState_ = openState;
+}
+
+bool ObjectMenu::PageOpen() const {
+    if (page_.IsEmpty() || openState_.empty()) return true;
+    const Engine::Animator* page = page_.Get();
+    if (!page || !page->isActiveAndEnabled() || page->IsInTransition(0)) return false;
+    const Engine::AnimatorStateInfo state = page->GetCurrentAnimatorStateInfo(0);
+    return state.IsName(openState_) && state.normalizedTime >= 1.0f;
+}
+
 void ObjectMenu::Unfold() {
+    folded_ = false;
     if (!started_) {
         Setup();  // ends with the recolouring
         return;

@@ -8,8 +8,16 @@
 // colour. Unfold (called by the level menu when the page opens) gives it a new random colour. A tap plays
 // the menu palette's sound and particles at the hit and starts (or hurries) a fill; a cancelled press
 // leaves it touchable.
+//
+// On a page of the level menu it takes presses only while the page is open: Fold (the page turns away)
+// makes it untouchable at once and forgets a press it was tracking; after Unfold it waits until the
+// page's animator has played its open state (SetPage) to the end, so a tap never floods a decoration
+// that is folded flat or still unfolding.
 #pragma once
 
+#include <string>
+
+#include "engine/animation/animator.h"
 #include "game/painting/fillable_part.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -27,13 +35,16 @@ public:
     }
 
     void Unfold();
+    void Fold();
+    // The page whose `openState` must have played to its end before the object takes presses.
+    void SetPage(Engine::Animator* page, const std::string& openState);
     // Writes "_Color" on every renderer.
     void SetColor(Engine::Rgba newColor);
     void LaunchFilling(const Engine::RaycastHit& hit) override;
 
     bool started() const { return started_; }
 
-    bool Enabled() const override { return isTouchable; }
+    bool Enabled() const override { return isTouchable && !folded_ && PageOpen(); }
     void Enabled(bool value) override { isTouchable = value; }
     void OnRelease(const PointerData& pe) override;
 
@@ -43,7 +54,11 @@ protected:
 
 private:
     void Setup();
+    bool PageOpen() const;
     bool started_ = false;
+    bool folded_ = false;
+    Engine::Ref<Engine::Animator> page_;
+    std::string openState_;
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -13,10 +13,6 @@
 
 namespace StudioWorbel::WorbelColors {
 
-Painter* Painter::Existing() {
-    return StudioWorbel::Tools::ManagedEnvironment::Instance().Get<Painter>(typeid(Painter));
-}
-
 void Painter::OnCreate() {
     BuildTables();
     cofee_ = GetComponent<TouchCovfefe>();

@@ -70,9 +70,6 @@ public:
         v("onPaintParticle", onPaintParticle);
     }
 
-    // The painter registered now, or nullptr; never searches for or creates one.
-    static Painter* Existing();
-
     // ---- colours ----
     Engine::Rgba GetColor(const std::string& nameColor);
     // A uniformly random variant of `originColor`, or `originColor` itself when it has none.

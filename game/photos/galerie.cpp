@@ -106,7 +106,8 @@ void Galerie::OnCreate() {
         std::vector<Found> found;
         for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
             std::error_code entryError;
-            if (!entry.is_regular_file(entryError)) continue;
+            // An interrupted photo write leaves its temporary: no photo, and never shown as one.
+            if (!entry.is_regular_file(entryError) || Engine::IsAtomicWriteTemporary(entry.path())) continue;
             found.push_back({entry.last_write_time(entryError), entry.path()});
         }
         std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
@@ -202,8 +203,11 @@ void Galerie::RemoveImage() {
     Removed kept{Engine::ReadAllBytes(entry.imgPath).value_or(std::vector<uint8_t>{}), entry.imgPath,
                  currentID, fs::last_write_time(entry.imgPath, ec)};
     fs::remove(entry.imgPath, ec);
-    if (fs::exists(entry.imgPath)) {
-        Engine::Log::Error("Photo " + entry.imgPath + " could not be deleted: " + ec.message());
+    std::error_code check;
+    // A check that fails (a name too long, a folder it may not read) cannot say the file is gone.
+    if (fs::exists(entry.imgPath, check) || check) {
+        Engine::Log::Error("Photo " + entry.imgPath +
+                           " could not be deleted: " + (ec ? ec : check).message());
         return;
     }
     if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;

@@ -20,20 +20,16 @@ void ReactionButton::OnStart() {
 }
 
 void ReactionButton::OnClick() {
-    if (TouchEventManager* touch = TouchEventManager::Instance()) touch->ReleaseAll();
-    Reactions* reactions = Reactions::Instance();
+    if (TouchEventManager* touch = TouchEventManager::Existing("ReactionButton")) touch->ReleaseAll();
+    Reactions* reactions = Reactions::Existing("ReactionButton");
     if (!reactions || reactions->CurrentAction() == action) return;
     reactions->SetCurrentAction(action);
     GameActions::PlayAnimations(onClick);
-    // A copy: the button may be gone when another mode is selected.
-    const Reactions::Actions mine = action;
-    DataEnum_Animation deselect = onDeselect;
-    CoroutineHolder::HoldCoroutine(GameActions::WaitUntil(
-        [mine] {
-            Reactions* r = Reactions::Existing();
-            return r && r->CurrentAction() != mine;
-        },
-        [deselect]() mutable { GameActions::PlayAnimations(deselect); }));
+    // Ends with the button: a wait that outlived it would fire on a dead record in the next level.
+    CoroutineHolder::HoldCoroutine(GameActions::DeselectWhen(this, [](const ReactionButton& b) {
+        const Reactions* r = Reactions::Existing();
+        return r && r->CurrentAction() != b.action;
+    }));
 }
 
 ENGINE_REGISTER(ReactionButton) {

@@ -3,7 +3,9 @@
 // Before its first frame it takes `button` (by default the ButtonRepeatable on its own object), adds
 // OnClick to its clicks and, with `defaultButton`, clicks once. OnClick cancels every pending scene press
 // (TouchEventManager::ReleaseAll); when the mode is already `action` that is all. Otherwise it selects
-// `action`, plays `onClick`, and plays `onDeselect` once another mode has been selected.
+// `action`, plays `onClick`, and plays `onDeselect` once another mode has been selected (checked once per
+// frame on the CoroutineHolder; the wait ends silently when the button is destroyed). Without a reaction
+// manager nothing is selected, and none is created (logged once).
 //
 //     { "type": "ReactionButton", "action": 3, "onClick": { "item": "#throw", "trigger": "Select", "type": 9
 //     },

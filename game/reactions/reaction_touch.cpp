@@ -35,14 +35,15 @@ void ReactionTouch::OnPress(const PointerData& pe) {
 }
 
 void ReactionTouch::OnRelease(const PointerData& pe) {
-    if (auto* touch = TouchEventManager::Instance()) touch->Unsubscribe(this);
-    // Every record carries pointer 0, so a cancel would match the tracked pointer: it is tested first.
+    // The cancel of ReleaseAll is for every pointer, so it is tested before the identifiers.
     if (pe.type == PointerData::TypeEvent::Cancel) {
-        idInterraction = -1;
+        idInterraction = PointerData::NO_POINTER;
+        if (auto* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
         return;
     }
-    if (pe.idPointer != idInterraction) return;
-    idInterraction = -1;
+    if (pe.idPointer != idInterraction) return;  // another finger's release: ours is still to come
+    idInterraction = PointerData::NO_POINTER;
+    if (auto* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
     Reactions* reactions = Reactions::Existing();
     if (!reactions || reactions->CurrentAction() != Reactions::Actions::Touch) return;
     Engine::Log::Info("Reaction : " + Reactions::ActionName(reactions->CurrentAction()) + " On " +

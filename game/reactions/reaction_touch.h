@@ -36,7 +36,7 @@ public:
 
     // ---- runtime ----
     Engine::Ref<TouchCovfefe> cofee;
-    int idInterraction = 0;  // the tracked pointer; -1 once a release or cancel was handled
+    int idInterraction = PointerData::NO_POINTER;  // the tracked pointer, NO_POINTER while none
     bool active = false;
 
     ReactionTouch() { SetWantsUpdates(false); }

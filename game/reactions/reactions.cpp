@@ -16,10 +16,6 @@ namespace {
 using Handler = TouchEventManager::Handler;
 }
 
-Reactions* Reactions::Existing() {
-    return StudioWorbel::Tools::ManagedEnvironment::Instance().Get<Reactions>(typeid(Reactions));
-}
-
 std::string Reactions::ActionName(Actions action) {
     switch (action) {
         case Actions::None:
@@ -85,8 +81,7 @@ void Reactions::Deinit() {
         if (auto mode = GameMode::Existing()) mode->Unregister(this);
     registered_ = false;
     if (processed)
-        if (auto* touch = StudioWorbel::Tools::ManagedEnvironment::Instance().Get<TouchEventManager>(
-                typeid(TouchEventManager)))
+        if (auto* touch = TouchEventManager::Existing())
             touch->OnRelease.Remove(Handler::Bind(this, &Reactions::OnThrowRelease));
     processed = false;
 }
@@ -103,15 +98,14 @@ void Reactions::OnStateDisable(GameMode::States /*nextState*/) {
 
 void Reactions::LateUpdate() {
     if (processed || currentAction_ != Actions::Throw) return;
-    TouchEventManager* touch = TouchEventManager::Instance();
+    TouchEventManager* touch = TouchEventManager::Existing("Reactions");
     if (!touch || !touch->IsInputDown()) return;
     processed = true;
     touch->OnRelease.Add(Handler::Bind(this, &Reactions::OnThrowRelease));
 }
 
 void Reactions::OnThrowRelease(const PointerData& pe) {
-    if (auto* touch = StudioWorbel::Tools::ManagedEnvironment::Instance().Get<TouchEventManager>(
-            typeid(TouchEventManager)))
+    if (auto* touch = TouchEventManager::Existing())
         touch->OnRelease.Remove(Handler::Bind(this, &Reactions::OnThrowRelease));
     processed = false;
     if (pe.type == PointerData::TypeEvent::Cancel || !ball) return;

@@ -63,8 +63,6 @@ public:
         v("scaleBall", scaleBall);
     }
 
-    // The registered reaction manager, or nullptr; never finds or creates one.
-    static Reactions* Existing();
     static std::string ActionName(Actions action);
 
     Actions CurrentAction() const { return currentAction_; }

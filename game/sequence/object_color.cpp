@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/flow/coordinator.h"
 #include "game/painting/painter.h"
@@ -93,8 +94,13 @@ void ObjectColor::Enable() {
     s_currentObject = this;
 }
 
+float ObjectColor::PaintableFor() const {
+    return activated_ ? Engine::Time::time() - activatedAt_ : 0.0f;
+}
+
 void ObjectColor::Activate() {
     activated_ = true;
+    activatedAt_ = Engine::Time::time();
     Engine::Log::Info("Start Painting " + gameObject()->name());
     for (auto& part : touches_)
         if (PartTouch* p = part.Get()) p->Enabled(true);
@@ -149,9 +155,9 @@ void ObjectColor::Finish() {
     while (!next && s_queue.Count() > 0) next = s_queue.Pop().Get();
     if (next) {
         next->Enable();
-        Coordinator::Instance()->SwitchToCamera();
-    } else {
-        Coordinator::Instance()->SwitchToEnd();
+        if (Coordinator* coordinator = Coordinator::Existing("ObjectColor")) coordinator->SwitchToCamera();
+    } else if (Coordinator* coordinator = Coordinator::Existing("ObjectColor")) {
+        coordinator->SwitchToEnd();
     }
 
     for (auto& part : touches_)
@@ -207,15 +213,16 @@ void ObjectColor::OnPress(const PointerData& pe) {
 }
 
 void ObjectColor::OnRelease(const PointerData& pe) {
-    if (TouchEventManager* touch = TouchEventManager::Instance()) touch->Unsubscribe(this);
-    // Before the identifiers: every record carries pointer 0, so a cancelled press (a camera drag that
-    // began on this object) would otherwise match and react.
+    // Before the identifiers: the cancel of ReleaseAll (a camera drag that began on this object) is for
+    // every pointer.
     if (pe.type == PointerData::TypeEvent::Cancel) {
-        idInterraction_ = -1;
+        idInterraction_ = PointerData::NO_POINTER;
+        if (TouchEventManager* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
         return;
     }
-    if (pe.idPointer != idInterraction_) return;
-    idInterraction_ = -1;
+    if (pe.idPointer != idInterraction_) return;  // another finger's release: ours is still to come
+    idInterraction_ = PointerData::NO_POINTER;
+    if (TouchEventManager* touch = TouchEventManager::Existing()) touch->Unsubscribe(this);
     Reactions* reactions = Reactions::Existing();
     if (reactions && reactions->CurrentAction() == Reactions::Actions::Touch) PlayTouchReaction();
 }

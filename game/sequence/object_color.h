@@ -89,6 +89,8 @@ public:
     Engine::Transform* Target() const { return target.Get(); }
     bool IsSpawn() const { return isSpawn; }
     bool WasActivated() const { return activated_; }
+    // Game seconds since the object was last offered for painting; 0 before.
+    float PaintableFor() const;
     bool IsCurrent() const { return current_; }
     bool IsFinished() const { return finished_; }
 
@@ -143,7 +145,8 @@ private:
     bool current_ = false;
     bool finished_ = false;
     bool activated_ = false;
-    int idInterraction_ = 0;
+    float activatedAt_ = 0.0f;
+    int idInterraction_ = PointerData::NO_POINTER;
     bool active_ = false;
 };
 

@@ -57,6 +57,20 @@ public:
                                   Datas datas) {
         return Shared::WaitUntil(std::move(check), std::move(endCB), std::move(datas));
     }
+    // A frame task that plays `button->onDeselect` once `deselected(*button)` holds (checked once per
+    // frame), and ends silently when the button is destroyed first: start it on the holder.
+    template <class Button, class Pred>
+    static Engine::Task DeselectWhen(Button* button, Pred deselected) {
+        const Engine::Ref<Button> self(button);
+        return WaitUntil(
+            [self, deselected] {
+                const Button* b = self.Get();
+                return !b || deselected(*b);
+            },
+            [self] {
+                if (Button* b = self.Get()) PlayAnimations(b->onDeselect);
+            });
+    }
     static Engine::Task Timer(float time, std::function<void()> endCB) {
         return Shared::Timer(time, std::move(endCB));
     }

@@ -52,9 +52,13 @@ public:
         return first;
     }
     Element Peek() const { return list.empty() ? Element() : list.front(); }
+    // Takes out `element` itself: for engine objects the handle's identity decides, so a dead entry whose
+    // address a new object reuses is not mistaken for it. Works for an element being destroyed, too.
     bool Remove(T* element) {
+        if (!element) return false;
+        const Element target(element);
         for (auto it = list.begin(); it != list.end(); ++it)
-            if (Raw(*it) == element) {
+            if (*it == target) {
                 list.erase(it);
                 return true;
             }
@@ -77,12 +81,6 @@ private:
             return e != nullptr;
     }
     static const T& Deref(const Element& e) { return *e; }
-    static T* Raw(const Element& e) {
-        if constexpr (std::is_base_of_v<Engine::Object, T>)
-            return e.UncheckedPointer();
-        else
-            return e;
-    }
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,25 @@ namespace StudioWorbel::Tools::Extensions {
 
 using StudioWorbel::Tools::IsNull;
 
-// True when some element of `types` (pointers or handles) is of class T.
+namespace Detail {
+// What an element points at, without dereferencing it: null for a null pointer, an empty or dead handle.
+template <class E>
+const auto* PointeeOf(const E& element) {
+    if constexpr (std::is_pointer_v<E>)
+        return element;
+    else if constexpr (requires { element.Get(); })
+        return element.Get();
+    else
+        return element.get();
+}
+}  // namespace Detail
+
+// True when some element of `types` (pointers, engine handles or smart pointers) is of class T; null
+// pointers and empty or destroyed handles are skipped.
 template <class T, class Range>
 bool IsOf(const Range& types) {
     for (const auto& element : types) {
-        const auto* p = &*element;
+        const auto* p = Detail::PointeeOf(element);
         if (p && dynamic_cast<const T*>(p)) return true;
     }
     return false;

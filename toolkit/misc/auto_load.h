@@ -57,12 +57,18 @@ public:
         if (IsNull(source)) return nullptr;
         Engine::GameObject* original = source->gameObject();
         const bool wasActive = original->activeSelf();
+        // However this ends (a clone that throws included), the template gets its own flag back.
+        struct Restore {
+            Engine::GameObject* object;
+            bool active;
+            ~Restore() { object->SetActive(active); }
+        } restore{original, wasActive};
         original->SetActive(false);
         Engine::GameObject* clone =
             Engine::GameObject::Instantiate(original, Engine::Vec3(0.0f, 0.0f, 0.0f), Engine::Quat::Identity);
         T* item = clone->GetComponent<T>();
         if (!item) {
-            original->SetActive(wasActive);
+            Engine::Object::Destroy(clone);
             throw std::runtime_error("Failed to instantiate Object " + source->ToString());
         }
         ManagedEnvironment::Instance().Set(typeid(T), item);

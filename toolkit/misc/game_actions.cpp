@@ -122,15 +122,15 @@ Engine::Task GameActions::WaitUntil(std::function<bool()> check, std::function<v
     if (endCB) endCB(datas);
 }
 
+// The engine's own wait: it compares the float game clock with the tolerance a sum of frame times needs,
+// so Timer(1) at 30 frames a second fires after 30 frames, not 31. A time of 0 or less fires at once.
 Engine::Task GameActions::Timer(float time, std::function<void()> endCB) {
-    const float start = Engine::Time::time();
-    while (Engine::Time::time() - start < time) co_await Engine::NextFrame();
+    if (time > 0.0f) co_await Engine::WaitForSeconds(time);
     if (endCB) endCB();
 }
 
 Engine::Task GameActions::Timer(float time, std::function<void(const Datas&)> endCB, Datas datas) {
-    const float start = Engine::Time::time();
-    while (Engine::Time::time() - start < time) co_await Engine::NextFrame();
+    if (time > 0.0f) co_await Engine::WaitForSeconds(time);
     if (endCB) endCB(datas);
 }
 

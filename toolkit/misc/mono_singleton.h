@@ -8,6 +8,12 @@
 //     };
 //     Painter::Instance()->Paint(...);
 //
+// `Existing()` is the lookup for "if one exists": the registered live T or nullptr, never a search of the
+// scenes nor a new component. `Existing(user)` does the same and, when there is none, logs once per
+// runtime and user the warning "<user>: no <T> in the scene", for callbacks that run every frame:
+//
+//     if (auto* touch = TouchEventManager::Existing("CameraManned")) touch->ReleaseAll();
+//
 // `Instance()` returns the live component registered for T in the current environment. When there is
 // none (and the application is not quitting) it registers the first unmanaged T on an active object of the
 // loaded scenes, else a clone from an AutoLoad template, else a T on a new empty object; the new entry is
@@ -26,6 +32,7 @@
 #pragma once
 
 #include <mutex>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/core/game_object.h"
@@ -42,6 +49,12 @@ template <class T, class B = MonoSingletonBase>
 class MonoSingleton : public B, public IEnvironmentObject {
 public:
     static T* Instance() { return GetInstance(); }
+    static T* Existing() { return ManagedEnvironment::Instance().Get<T>(typeid(T)); }
+    static T* Existing(std::string_view user) {
+        T* found = Existing();
+        if (!found) MonoSingletonBase::ReportMissing(T::StaticType().name, user);
+        return found;
+    }
     static T* AutoLoader() { return AutoLoad::GetItem<T>(); }
 
     static T* GetInstance();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 
@@ -26,6 +27,9 @@ public:
     virtual void Init() {}
     // Removal: when destroyed, and for a duplicate before its first frame.
     virtual void Deinit() {}
+
+    // Logs "<user>: no <typeName> in the scene" the first time this runtime asks for that pair.
+    static void ReportMissing(const std::string& typeName, std::string_view user);
 
     static bool quit() { return _quit; }
     static void SetQuit(bool value) { _quit = value; }

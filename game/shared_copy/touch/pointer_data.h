@@ -10,8 +10,10 @@
 //         if (pe.type == PointerData::TypeEvent::Cancel) { ... }
 //     }
 //
-// Every record the manager creates carries identifier 0, for fingers and the mouse alike, so a release
-// by any finger matches the identifier remembered at a press.
+// A record carries its pointer's identifier: the finger id for a touch (unique among the fingers down),
+// MOUSE_POINTER for the left mouse button. A release therefore matches only the press of its own pointer;
+// NO_POINTER is what receivers remember while they track none. The Cancel of ReleaseAll carries 0 and is
+// meant for every receiver, so receivers test for Cancel before they compare identifiers.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +26,14 @@ class PointerData {
 public:
     enum class TypeEvent : int32_t {
         Release = 0,  // lifted this frame
-        Drag = 1,     // down, and moved more than the dead zone since the previous frame
-        Stay = 2,     // down, and moved at most the dead zone
+        Drag = 1,     // down, and moved more than the dead zone from where it went down (ever since)
+        Stay = 2,     // down, and still within the dead zone of where it went down
         Press = 3,    // went down this frame
         Cancel = 4,   // cancelled by the system, or by ReleaseAll
     };
+
+    static constexpr int NO_POINTER = -1;
+    static constexpr int MOUSE_POINTER = -2;
 
     TypeEvent type = TypeEvent::Press;
     Engine::Vec2 pointerPos;  // screen pixels, bottom-left origin

@@ -98,9 +98,19 @@ void TouchEventManager::RecordPositions() {
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
-void TouchEventManager::Record(TypeEvent type, int fingerId) {
-    const Vec3 position = GetInputPosition(fingerId);
-    PointerData data(type, position.Xy(), 0);
+void TouchEventManager::Record(TypeEvent type, int pointerId, Vec2 position) {
+    switch (type) {
+        case TypeEvent::Press:
+            down_[pointerId] = Down{position, false};
+            break;
+        case TypeEvent::Release:
+        case TypeEvent::Cancel:
+            down_.erase(pointerId);
+            break;
+        default:
+            break;
+    }
+    PointerData data(type, position, pointerId);
     data.ray = RayThrough(data.pointerPos);
     for (auto& [key, list] : cachedDatas_)
         if (key == type) {
@@ -110,26 +120,38 @@ void TouchEventManager::Record(TypeEvent type, int fingerId) {
     cachedDatas_.emplace_back(type, std::vector<PointerData>{data});
 }
 
+TouchEventManager::TypeEvent TouchEventManager::Held(int pointerId, Vec2 position, Vec2 previous) {
+    auto down = down_.find(pointerId);
+    if (down == down_.end()) {
+        // Its press went by while paused: only the last cycle's position is known.
+        if (Vec2::Distance(position, previous) <= deadZone) return TypeEvent::Stay;
+        down_[pointerId] = Down{previous, true};
+        return TypeEvent::Drag;
+    }
+    Down& d = down->second;
+    d.dragging = d.dragging || Vec2::Distance(position, d.at) > deadZone;
+    return d.dragging ? TypeEvent::Drag : TypeEvent::Stay;
+}
+
 void TouchEventManager::ReadInputs() {
     const std::vector<Engine::Touch>& touches = Engine::Input::touches();
     bool fingerZero = false;
     for (const Engine::Touch& t : touches) {
         fingerZero = fingerZero || t.fingerId == 0;
+        const Vec2 position = GetInputPosition(t.fingerId).Xy();
         TypeEvent type = TypeEvent::Stay;
         switch (t.phase) {
             case Engine::TouchPhase::Began:
                 type = TypeEvent::Press;
                 break;
-            case Engine::TouchPhase::Moved: {
+            case Engine::TouchPhase::Moved:
+            case Engine::TouchPhase::Stationary: {
                 auto previous = backupInput_.find(t.fingerId);
                 const Vec2 from =
                     previous != backupInput_.end() ? previous->second.Xy() : t.position - t.deltaPosition;
-                type = Vec2::Distance(t.position, from) <= deadZone ? TypeEvent::Stay : TypeEvent::Drag;
+                type = Held(t.fingerId, position, from);
                 break;
             }
-            case Engine::TouchPhase::Stationary:
-                type = TypeEvent::Stay;
-                break;
             case Engine::TouchPhase::Ended:
                 type = TypeEvent::Release;
                 break;
@@ -137,19 +159,19 @@ void TouchEventManager::ReadInputs() {
                 type = TypeEvent::Cancel;
                 break;
         }
-        Record(type, t.fingerId);
+        Record(type, t.fingerId, position);
     }
     if (fingerZero) return;
 
+    const Vec2 mouse = Engine::Input::mousePosition().Xy();
     if (Engine::Input::GetMouseButtonDown(0)) {
-        Record(TypeEvent::Press, 0);
+        Record(TypeEvent::Press, PointerData::MOUSE_POINTER, mouse);
     } else if (Engine::Input::GetMouseButtonUp(0)) {
-        Record(TypeEvent::Release, 0);
+        Record(TypeEvent::Release, PointerData::MOUSE_POINTER, mouse);
     } else if (Engine::Input::GetMouseButton(0)) {
-        const Vec2 mouse = Engine::Input::mousePosition().Xy();
         auto previous = backupInput_.find(0);
         const Vec2 from = previous != backupInput_.end() ? previous->second.Xy() : mouse;
-        Record(Vec2::Distance(mouse, from) <= deadZone ? TypeEvent::Stay : TypeEvent::Drag, 0);
+        Record(Held(PointerData::MOUSE_POINTER, mouse, from), PointerData::MOUSE_POINTER, mouse);
     }
 }
 
@@ -184,6 +206,11 @@ bool TouchEventManager::IsInputUp() const {
     return (release && !release->empty()) || (cancel && !cancel->empty());
 }
 
+int TouchEventManager::DragPointer() const {
+    const auto* drag = Records(TypeEvent::Drag);
+    return drag && !drag->empty() ? drag->front().idPointer : PointerData::NO_POINTER;
+}
+
 std::vector<TouchEventManager::TypeEvent> TouchEventManager::dispatchOrder() const {
     std::vector<TypeEvent> order;
     for (const auto& entry : cachedDatas_) order.push_back(entry.first);
@@ -196,7 +223,12 @@ Engine::EventSystem* TouchEventManager::CurrentSystem() {
 }
 
 bool TouchEventManager::IsPointerOverUI(int pointerId) {
-    return CurrentSystem()->IsPointerOverGameObject(std::max(pointerId, 0));
+    Engine::EventSystem* events = CurrentSystem();
+    if (pointerId == PointerData::MOUSE_POINTER) {
+        const Vec3 mouse = Engine::Input::mousePosition();
+        return !events->RaycastAll({mouse.x, mouse.y}).empty();
+    }
+    return events->IsPointerOverGameObject(std::max(pointerId, 0));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -323,9 +355,12 @@ bool TouchEventManager::ProcessTouches(Engine::GameObject* go, const PointerData
 }
 
 void TouchEventManager::Subscribe(ITouchable* touchable) {
+    // Once: a second finger on a touchable that already tracks a press must not leave a subscription
+    // behind that its one release would never take out.
     if (auto* withRelease = dynamic_cast<ITouchableAndRelease*>(touchable))
-        OnRelease.Add(ReleaseHandler(withRelease));
-    if (auto* dragable = dynamic_cast<IDragable*>(touchable)) OnDrag.Add(DragHandler(dragable));
+        if (Handler h = ReleaseHandler(withRelease); !OnRelease.Contains(h)) OnRelease.Add(std::move(h));
+    if (auto* dragable = dynamic_cast<IDragable*>(touchable))
+        if (Handler h = DragHandler(dragable); !OnDrag.Contains(h)) OnDrag.Add(std::move(h));
 }
 
 void TouchEventManager::RegisterTouch(ITouchable* pTouch, const PointerData& data) {

@@ -16,11 +16,13 @@
 // Queries made after the frame's updates (LateUpdate, later tasks) see the records of this frame; queries
 // in Update see none, since the records are read after it and gone after the end-of-frame delivery.
 //
-// Classification: a touch that Began is a Press; Moved is Drag when it moved more than `deadZone` pixels
-// from the position recorded for its finger at the previous cycle (Stay otherwise; a finger without one
-// is measured by the device's own delta); Stationary is Stay; Ended is Release; Canceled is Cancel. The
-// mouse is read only when no touch has finger id 0, and is measured from the position recorded under
-// key 0 (the mouse's, or finger 0's while that finger is down). Every record carries pointer id 0.
+// Classification: a touch that Began is a Press; Ended is Release; Canceled is Cancel. A pointer that is
+// held is a Stay until it has moved more than `deadZone` pixels from where it went down, and a Drag from
+// then on until it is lifted (even while it rests), so a slow swipe is a drag at any frame rate. A
+// pointer whose press the manager did not see (it was paused) is measured from the position recorded
+// at the previous cycle instead (for a finger without one, by the device's own delta). The mouse's left
+// button is read only when no touch has finger id 0, the same way. Records carry their pointer's id: the
+// finger id, or PointerData::MOUSE_POINTER for the mouse (see pointer_data.h).
 //
 // Press delivery: the over-UI test, then (with `UIBlockRaycast`) a UI ray cast at the point, then the 2D
 // pass (bit `D2` of `range`) and the 3D pass (bit `D3`), each over every hit sorted by distance. A
@@ -108,10 +110,13 @@ public:
     bool IsInputDown() const;  // a Press
     bool IsInputDrag() const;  // a Drag (a Stay does not count)
     bool IsInputUp() const;    // a Release or a Cancel
+    // The pointer of this frame's first Drag record; PointerData::NO_POINTER without one.
+    int DragPointer() const;
 
     // Screen position (x, y, 0) of the touch with that finger id, else the mouse position.
     static Engine::Vec3 GetInputPosition(int pointerID);
-    // Whether that pointer is over a UI element (negative ids read as 0).
+    // Whether that pointer is over a UI element: a finger by its id, the mouse by MOUSE_POINTER (other
+    // negative ids read as 0).
     bool IsPointerOverUI(int pointerId);
     // The current UI event system; one is added to this object when there is none.
     Engine::EventSystem* CurrentSystem();
@@ -137,7 +142,9 @@ protected:
 private:
     static Engine::Task RunTouchManager(Engine::Ref<TouchEventManager> self);
     void ReadInputs();
-    void Record(TypeEvent type, int fingerId);
+    // Stay or Drag for a held pointer (see above); `previous` is its position at the previous cycle.
+    TypeEvent Held(int pointerId, Engine::Vec2 position, Engine::Vec2 previous);
+    void Record(TypeEvent type, int pointerId, Engine::Vec2 position);
     void Dispatch();
     void RecordPositions();
     const std::vector<PointerData>* Records(TypeEvent type) const;
@@ -153,6 +160,13 @@ private:
     void Subscribe(ITouchable* touchable);
 
     std::map<int, Engine::Vec3> backupInput_;
+    // The pointers whose press was seen, by pointer id: where each went down, and whether it has left
+    // the dead zone since. Forgotten at the release.
+    struct Down {
+        Engine::Vec2 at;
+        bool dragging = false;
+    };
+    std::map<int, Down> down_;
     // Keys in first-seen order; a type's list lives as long as the manager and is emptied after dispatch.
     std::vector<std::pair<TypeEvent, std::vector<PointerData>>> cachedDatas_;
     bool started_ = false;

@@ -82,11 +82,13 @@ void TouchCovfefe::StartCase(const Data& data) {
 Engine::Task TouchCovfefe::Motion(Data data) {
     // Hosted by the holder, not by this component: stop once the component is gone.
     Engine::Ref<TouchCovfefe> self(this);
+    // A wait of the task's own: the component (and its shared `wait`) may be destroyed while this waits.
+    const Engine::EndOfFrame endOfFrame = wait;
     float t = 0.0f;
     while (true) {
         t += Engine::Time::deltaTime();
         Apply(data, t);
-        co_await wait;
+        co_await endOfFrame;
         if (!self || t >= data.time) co_return;
     }
 }

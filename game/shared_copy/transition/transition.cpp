@@ -1,5 +1,6 @@
 #include "game/shared_copy/transition/transition.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/animation/animator.h"
@@ -65,11 +66,33 @@ void Transition::LoadSceneByName_Transition(const std::string& name, std::functi
     CoroutineHolder::HoldCoroutine(LoadScene(name, std::move(waitFor)));
 }
 
-void Transition::FireEvent(TransitionState state) {
+void Transition::FireEvent(TransitionState state, bool failed) {
     if (transitionEvent.Empty()) return;
-    const TransitionEvent e{state};
+    const TransitionEvent e{state, failed};
     transitionEvent.InvokeGuarded(this, e);
 }
+
+bool Transition::AllowsBackQuit() {
+    const Transition* curtain = Existing();
+    if (!curtain) return true;
+    return !curtain->loading && Engine::Time::unscaledTime() - curtain->openedAt_ >= curtain->quitGrace;
+}
+
+namespace {
+// After the wait for the trigger to move the controller: when it has not, the animation is logged and
+// taken as lasting 0 s, so a broken record never leaves the curtain closed and `loading` set for good.
+float DurationAfterWait(const Ref<Animator>& animator, int hash, const DataEnum_Animation& record,
+                        const char* which, float limit) {
+    if (HasLeft(animator, hash)) return Duration(animator);
+    const Engine::GameObject* item = record.item.Get();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f s", limit);
+    Engine::Log::Error(std::string("Transition: the ") + which + " animation (trigger \"" + record.trigger +
+                       "\" on \"" + (item ? item->name() : std::string("no object")) +
+                       "\") did not start within " + seconds + "; it is taken as lasting 0 s");
+    return 0.0f;
+}
+}  // namespace
 
 // The waits with captures are named locals: temporaries with destructors inside co_await in branches are
 // not reliably destroyed by the compiler we build with.
@@ -79,9 +102,13 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
     // The task runs on the holder: every resumption first checks that the curtain is still there.
     const Ref<Transition> self(this);
 
+    const float limit = animationTimeLimit;
     const Ref<Animator> closing = AnimatorOf(inTrigger, "closing");
     const int closingHash = CurrentHash(closing);
-    const Engine::WaitUntil closingMoved([closing, closingHash] { return HasLeft(closing, closingHash); });
+    const float closingAsked = Engine::Time::time();
+    const Engine::WaitUntil closingMoved([closing, closingHash, closingAsked, limit] {
+        return HasLeft(closing, closingHash) || Engine::Time::time() - closingAsked >= limit;
+    });
     GameActions::PlayAnimations(inTrigger);
     co_await Engine::NextFrame();
     if (!self) co_return;
@@ -90,7 +117,7 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
         if (!self) co_return;
     }
     FireEvent(TransitionState::Closing);
-    co_await Engine::WaitForSeconds(Duration(closing));
+    co_await Engine::WaitForSeconds(DurationAfterWait(closing, closingHash, inTrigger, "closing", limit));
     if (!self) co_return;
 
     FireEvent(TransitionState::Closed);
@@ -113,7 +140,7 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
         Engine::Log::Error("Transition: scene \"" + name +
                            "\" could not be loaded; staying on the current scene");
 
-    FireEvent(TransitionState::Loaded);
+    FireEvent(TransitionState::Loaded, failed);
     // The caller's condition is about the new scene; after a failure it would keep the curtain closed.
     const Engine::WaitUntil ready(waitFor);
     if (waitFor && !failed) {
@@ -123,7 +150,10 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
 
     const Ref<Animator> opening = AnimatorOf(outTrigger, "opening");
     const int openingHash = CurrentHash(opening);
-    const Engine::WaitUntil openingMoved([opening, openingHash] { return HasLeft(opening, openingHash); });
+    const float openingAsked = Engine::Time::time();
+    const Engine::WaitUntil openingMoved([opening, openingHash, openingAsked, limit] {
+        return HasLeft(opening, openingHash) || Engine::Time::time() - openingAsked >= limit;
+    });
     GameActions::PlayAnimations(outTrigger);
     co_await Engine::NextFrame();
     if (!self) co_return;
@@ -131,11 +161,12 @@ Engine::Task Transition::LoadScene(std::string name, std::function<bool()> waitF
         co_await openingMoved;
         if (!self) co_return;
     }
-    FireEvent(TransitionState::Opening);
-    co_await Engine::WaitForSeconds(Duration(opening));
+    FireEvent(TransitionState::Opening, failed);
+    co_await Engine::WaitForSeconds(DurationAfterWait(opening, openingHash, outTrigger, "opening", limit));
     if (!self) co_return;
 
-    FireEvent(TransitionState::Open);
+    openedAt_ = Engine::Time::unscaledTime();
+    FireEvent(TransitionState::Open, failed);
     gameObject()->SetActive(false);
     loading = false;
 }

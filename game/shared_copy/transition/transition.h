@@ -17,9 +17,16 @@
 //
 // A call while a change is running is ignored. A scene that does not exist or fails to load is logged, the
 // change ends as usual (Loaded, Opening, Open, the opening animation plays) without the caller's
-// condition, and the current scene stays. An animation record without an animation controller is logged
-// and lasts 0 s. A subscriber that fails is logged and dropped. The change runs on the CoroutineHolder, so
-// it goes on while the old scene is replaced; it ends if the curtain is destroyed.
+// condition, and the current scene stays; the events of such a change carry `failed`. An animation record
+// without an animation controller is logged and lasts 0 s, and so does an animation whose controller has
+// not moved `animationTimeLimit` seconds after its trigger (a wrong trigger name, an inactive object): the
+// curtain logs what it waited for and goes on. A subscriber that fails is logged and dropped. The change
+// runs on the CoroutineHolder, so it goes on while the old scene is replaced; it ends if the curtain is
+// destroyed.
+//
+// AllowsBackQuit() is the rule for a back key that would leave the game: never while a change runs, nor
+// within `quitGrace` seconds (real time) after the curtain opened, so a parent's second press of back
+// lands on the menu instead of closing the game.
 //
 // A curtain brought by a later scene finds the slot taken and destroys its own object before its first
 // frame; the registered one stays.
@@ -45,7 +52,9 @@ public:
     float delay = 1.5f;  // seconds, minimum from the start of the load to Loaded
     DataEnum_Animation inTrigger;
     DataEnum_Animation outTrigger;
-    bool loading = false;  // a change is in progress
+    float animationTimeLimit = 3.0f;  // seconds an animation may take to start before it counts as 0 s
+    float quitGrace = 1.5f;           // seconds after Open in which back never quits
+    bool loading = false;             // a change is in progress
 
     Engine::Event<Engine::Object*, const TransitionEvent&> transitionEvent;
 
@@ -55,6 +64,8 @@ public:
         v("delay", delay);
         v("inTrigger", inTrigger);
         v("outTrigger", outTrigger);
+        v("animationTimeLimit", animationTimeLimit);
+        v("quitGrace", quitGrace);
     }
 
     // Hides the curtain's object and keeps it across scene loads.
@@ -65,15 +76,23 @@ public:
     // Shows the curtain and starts a change to `name` on the holder; nothing while `loading`.
     void LoadSceneByName_Transition(const std::string& name, std::function<bool()> waitFor = {});
     // Raises `transitionEvent` with `state`, when anyone listens.
-    void FireEvent(TransitionState state);
+    void FireEvent(TransitionState state, bool failed = false);
+
+    // Whether a back key may quit the game now (see above); true when there is no curtain.
+    static bool AllowsBackQuit();
 
     // The change itself (a frame task; `loading` is set before its first wait).
     Engine::Task LoadScene(std::string name, std::function<bool()> waitFor);
+
+private:
+    // Real time of the latest Open; none yet at start-up.
+    float openedAt_ = -1.0e9f;
 };
 
 // The argument of `transitionEvent`.
 struct TransitionEvent {
     Transition::TransitionState state = Transition::TransitionState::Closed;
+    bool failed = false;  // the scene could not be loaded: the current scene stays (Loaded onwards)
 };
 
 }  // namespace StudioWorbel::WorbelColors

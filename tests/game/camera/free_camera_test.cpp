@@ -80,6 +80,55 @@ TEST_F(FreeCameraTest, ADragTurnsTheYawByTheGainAndCancelsThePressUnderTheFinger
     }
 }
 
+TEST_F(FreeCameraTest, ASlowSwipeTurnsTheCameraWhateverTheFrameRate) {
+    center->AddComponent<BoxCollider>();
+    auto* pressed = center->AddComponent<ReleaseProbe>();
+    MakeTouchManager();
+    for (float fps : {30.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Mode().ChangeState(States::Camera);
+        camera->transform()->SetPositionAndRotation({0, 0, -5}, Quat::Identity);
+        EnterFinalView();
+        pressed->releases.clear();
+        const float dt = 1.0f / fps;
+        InputInjector::TouchBegin(0, {400, 300});
+        Frame(dt);
+        // 300 px/s to the right: at most 10 px a frame, never beyond the dead zone in one frame.
+        for (float t = dt; t <= 0.5f; t += dt) {
+            InputInjector::TouchMove(0, {400.0f + 300.0f * t, 300});
+            Frame(dt);
+        }
+        EXPECT_TRUE(camera->controlled);
+        EXPECT_LT(camera->x, -1.0f) << "the swipe turned the camera";
+        InputInjector::TouchEnd(0);
+        Frame(dt);
+        EXPECT_EQ(pressed->releases, (std::vector<Type>{Type::Cancel}))
+            << "the part under the finger is cancelled, not tapped";
+    }
+}
+
+TEST_F(FreeCameraTest, TheDraggingFingerSteersWhileAnotherRestsAndLifts) {
+    MakeTouchManager();
+    EnterFinalView();
+    InputInjector::TouchBegin(0, {100, 50});  // resting, on the palette say
+    Frame();
+    InputInjector::TouchBegin(1, {400, 300});
+    Frame();
+    InputInjector::TouchMove(1, {430, 300});
+    Frame();
+    ASSERT_TRUE(camera->controlled);
+    EXPECT_EQ(camera->pointer, 1);
+    InputInjector::TouchMove(1, {530, 300});
+    Frame();
+    EXPECT_NEAR(camera->x, -10.0f, 1e-4f) << "100 px of finger 1 at the default gain";
+    InputInjector::TouchEnd(0);
+    Frame();
+    EXPECT_TRUE(camera->controlled) << "the resting finger's release does not end the drag";
+    InputInjector::TouchEnd(1);
+    Frame();
+    EXPECT_FALSE(camera->controlled);
+}
+
 TEST_F(FreeCameraTest, LimitsAreWrittenBackSoAxisInputDoesNotPileUpAndFastFollowLandsOnTheOrbit) {
     center->AddComponent<Delimitor>();
     camera->type = CameraManned::InputType::Data;

@@ -101,6 +101,22 @@ TEST_F(GameModeTest, AFailingParticipantIsDroppedWithoutSkippingTheNext) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bad failed"));
 }
 
+TEST_F(GameModeTest, ACallbackThatUnregistersAnEarlierParticipantSkipsNobody) {
+    for (bool alsoFails : {false, true}) {
+        SCOPED_TRACE(alsoFails ? "and fails" : "and returns");
+        Probe a("a", {S::Paint}), b("b", {S::Paint}), c("c", {S::Paint}), d("d", {S::Paint});
+        for (Probe* p : {&a, &b, &c, &d}) mode->Register(p);
+        b.during = [this, &a] { mode->Unregister(&a); };
+        b.fails = alsoFails;
+        g_calls.clear();
+        mode->ChangeState(S::Paint);
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"a.enable(0)", "b.enable(0)", "c.enable(0)", "d.enable(0)"}));
+        mode->ChangeState(S::MainMenu);
+        for (Probe* p : {&a, &b, &c, &d}) mode->Unregister(p);
+    }
+}
+
 TEST_F(GameModeTest, GameStateComponentsFollowTheirStatesAndDestroyedOnesDropOut) {
     auto* cinematic = GameObject::Create("Cinematic")->AddComponent<GameState>();
     cinematic->SetStates({S::Camera, S::End});

@@ -41,10 +41,12 @@ class Menu : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Resources::RegisterText("anims/Open", R"({ "type": "AnimationClip", "length": 0.25 })");
         Resources::RegisterText("anims/Piece", R"({ "type": "AnimatorController",
             "parameters": [ { "name": "Fold", "type": "Trigger" }, { "name": "Unfold", "type": "Trigger" } ],
             "layers": [ { "name": "Base Layer", "defaultState": "Idle",
-              "states": [ { "name": "Idle" }, { "name": "Folded" }, { "name": "Unfolded" } ],
+              "states": [ { "name": "Idle" }, { "name": "Folded" },
+                          { "name": "Unfolded", "clip": "@anims/Open" } ],
               "anyStateTransitions": [
                 { "to": "Folded", "conditions": [ { "parameter": "Fold", "mode": "If" } ] },
                 { "to": "Unfolded", "conditions": [ { "parameter": "Unfold", "mode": "If" } ] } ] } ] })");
@@ -63,7 +65,7 @@ protected:
             R"({ "objects": [
             { "name": "Palette", "components": [ { "type": "ColorsMenu", "colors": [ [1, 0, 0, 1] ] } ] },
             { "name": "Book", "components": [ { "type": "MenuFoldUnfold", "triggerFold": "Fold",
-                "triggerUnfold": "Unfold", "levelsOrder": )" +
+                "triggerUnfold": "Unfold", "unfoldedState": "Unfolded", "levelsOrder": )" +
                 s.levelsOrder + R"(, "delay": { "limitMin": 0, "limitMax": 5, "min": )" +
                 std::to_string(s.delayMin) + R"(, "max": )" + std::to_string(s.delayMax) +
                 R"( }, "forestItems": )" + s.forestItems +
@@ -231,6 +233,26 @@ TEST_F(Menu, TheLastRequestForAWorldWinsHoweverFastPagesTurn) {
         Frames(30, kDt);
         ASSERT_EQ(UnfoldedPieces(), PiecesOf(menu->shownLevel())) << "seed " << seed;
     }
+}
+
+TEST_F(Menu, DecorationsTakeTouchesOnlyOnceTheirPageHasUnfolded) {
+    Load();
+    auto* flower = Find<ObjectMenu>("Flower");
+    flower->Enabled(true);  // touchable by design
+    Frames(6, kDt);
+    ASSERT_TRUE(flower->Enabled()) << "the shown page has played its opening";
+
+    Turn(true);  // the forest folds away
+    EXPECT_FALSE(flower->Enabled()) << "folded: not even in the frame the page turns";
+    Frames(10, kDt);
+    EXPECT_FALSE(flower->Enabled()) << "a folded page's decorations are flat at its origin";
+
+    Turn(false);  // back to the forest: the page unfolds again
+    EXPECT_FALSE(flower->Enabled());
+    Frame(kDt);
+    EXPECT_FALSE(flower->Enabled()) << "still unfolding";
+    Frames(6, kDt);
+    EXPECT_TRUE(flower->Enabled());
 }
 
 TEST_F(Menu, AnEmptyOrderTurnsNothing) {

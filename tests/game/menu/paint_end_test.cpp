@@ -19,6 +19,7 @@ protected:
         EngineTest::SetUp();
         SceneManager::RegisterSceneText("Level", R"({ "objects": [
             { "name": "Finish", "components": [ { "type": "PaintEnd" } ] },
+            { "name": "Coordinator", "components": [ { "type": "Coordinator" } ] },
             { "name": "Bear", "components": [ { "type": "ObjectColor", "idActivation": 0 } ] },
             { "name": "Cow", "components": [ { "type": "ObjectColor", "idActivation": 1 } ] } ] })");
     }
@@ -43,7 +44,7 @@ TEST_F(FinishButton, DoesNothingWithoutACurrentObject) {
     EXPECT_FALSE(log.Contains("Finishing"));
 }
 
-TEST_F(FinishButton, FinishesTheCurrentObjectOnlyOnceActivated) {
+TEST_F(FinishButton, FinishesTheCurrentObjectOnlyOnceItWasPaintableLongEnough) {
     SceneManager::LoadScene("Level");
     Frame();
     ObjectColor* bear = Named("Bear");
@@ -57,6 +58,13 @@ TEST_F(FinishButton, FinishesTheCurrentObjectOnlyOnceActivated) {
     EXPECT_EQ(ObjectColor::Current(), bear);
 
     bear->Activate();
+    Button()->SwitchToCamera();
+    EXPECT_FALSE(bear->IsFinished()) << "paintable for no time yet";
+    Frames(49);
+    Button()->SwitchToCamera();
+    EXPECT_FALSE(bear->IsFinished()) << "0.98 s";
+    Frame();
+    EXPECT_TRUE(Button()->Ready());
     Button()->SwitchToCamera();
     EXPECT_TRUE(bear->IsFinished());
     EXPECT_TRUE(log.Contains("Finishing Bear"));

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/math/random.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_mode.h"
 #include "game/painting/color_mix.h"
@@ -245,6 +246,20 @@ TEST_F(ColorMixTest, RandomOrderIsAPermutationOfTheRules) {
         const std::string n = std::to_string(i);
         EXPECT_TRUE(names.count("Mixture(A" + n + " + B" + n + " = C" + n + ")"));
     }
+}
+
+TEST_F(ColorMixTest, TheShuffleFollowsTheRunsSeed) {
+    auto order = [this](uint32_t seed) {
+        Random::InitState(seed);
+        ColorMix* mix = MakePanel(10, 0, true);
+        mix->gameObject()->SetActive(true);
+        std::vector<std::string> names;
+        for (const auto& row : mix->rows()) names.push_back(row->name());
+        return names;
+    };
+    const std::vector<std::string> first = order(7);
+    EXPECT_EQ(order(7), first);
+    EXPECT_NE(order(8), first);
 }
 
 TEST_F(ColorMixTest, PausesTouchWhileShown) {

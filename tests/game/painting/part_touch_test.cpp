@@ -103,6 +103,23 @@ TEST_F(PartTouchTest, QuickTapsHurryTheFillAndQueueExactlyOneMore) {
     EXPECT_EQ(Block(part).GetColor("_Color"), kPurple);
 }
 
+TEST_F(PartTouchTest, AHurriedFillEndsEvenWhenItsMultiplierIsNotPositive) {
+    for (float multiplier : {0.0f, -2.0f}) {
+        SCOPED_TRACE(multiplier);
+        PartTouch* part = MakePart("Body");
+        part->timeMultiplier = multiplier;
+        Tap(part, kA);
+        Tap(part, kB);  // hurries
+        ASSERT_TRUE(part->fastForward());
+        Frames(80, kDt);  // the fill and its follow-up at the normal speed
+        EXPECT_FALSE(part->running());
+        EXPECT_EQ(part->CurrentColor(), "Red");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "timeMultiplier: ")) << "the designer's value is reported";
+        Object::Destroy(part->gameObject());
+        Frame(kDt);
+    }
+}
+
 TEST_F(PartTouchTest, PaintingWithoutARuleKeepsThePartsColour) {
     PartTouch* part = MakePart("Body");
     part->SetColor("Red");

@@ -1,6 +1,7 @@
 // The gallery: listing order, the three-photo decoding window, deletion, and files it cannot show.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -41,6 +42,10 @@ TEST_F(Gallery, ListsRegularFilesOnlyInCaptureOrder) {
     const std::string b = AddPhoto("b.png", 30);
     std::filesystem::last_write_time(b, std::filesystem::last_write_time(a));  // same time: by name
     std::filesystem::create_directories(Galerie::AlbumPath() + "folder.png");
+    // What an interrupted photo write leaves behind is no photo.
+    ASSERT_TRUE(WriteAllTextAtomic(Galerie::AlbumPath() + ".d.png.tmp-4242-0", "half a photo"));
+    std::filesystem::last_write_time(Galerie::AlbumPath() + ".d.png.tmp-4242-0",
+                                     std::filesystem::last_write_time(a) - std::chrono::hours(1));
     MakeGallery();
     std::vector<std::string> names;
     for (const auto& entry : gallery->img) names.push_back(std::filesystem::path(entry.imgPath).filename());
@@ -144,6 +149,15 @@ TEST_F(Gallery, AnEntryWhoseFileCannotBeDeletedStays) {
     gallery->RemoveImage();
     EXPECT_EQ(gallery->img.size(), 2u);
     EXPECT_EQ(gallery->currentID, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be deleted"));
+
+    // A name the file system refuses to look up: the check fails, and the entry stays.
+    log.Clear();
+    gallery->AddImage(Galerie::AlbumPath() + std::string(300, 'x') + ".png");
+    gallery->Next();
+    ASSERT_EQ(gallery->currentID, 2);
+    gallery->RemoveImage();
+    EXPECT_EQ(gallery->img.size(), 3u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be deleted"));
 }
 

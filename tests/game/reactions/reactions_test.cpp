@@ -134,6 +134,20 @@ TEST_F(ReactionModes, AModeButtonSelectsItsModeAndTheOldOneIsDeselectedAFrameLat
     EXPECT_FALSE(Fired(touch.deselect));
 }
 
+TEST_F(ReactionModes, ADeselectWaitEndsWithItsButton) {
+    MakeReactions();
+    EnterFinalView();
+    ModeButton touch = MakeButton("Touch", Action::Touch);
+    Frame();
+    Click(touch);
+    ASSERT_EQ(reactions->CurrentAction(), Action::Touch);
+    Object::Destroy(touch.button->gameObject());  // the level is left
+    Frame();
+    reactions->SetCurrentAction(Action::Throw);
+    Frames(2);
+    EXPECT_FALSE(Fired(touch.deselect)) << "nothing is played for a button that is gone";
+}
+
 class ReactionsWithAlbum : public ReactionModes {
 protected:
     void SetUp() override {

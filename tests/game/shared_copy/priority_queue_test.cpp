@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
 #include "game/shared_copy/priority_queue.h"
+#include "support/engine_fixture.h"
 
 using namespace StudioWorbel::WorbelColors;
 
@@ -32,6 +35,36 @@ TEST(GamePriorityQueue, EqualPrioritiesLeaveInArrivalOrder) {
     EXPECT_EQ(queue.list, (std::vector<Numbered*>{&zero, &three}));
     queue.Clear();
     EXPECT_EQ(queue.Count(), 0);
+}
+
+class Queued : public Engine::Component, public IPrioritizable<Queued> {
+    ENGINE_OBJECT(Queued, Engine::Component)
+public:
+    int Prioritize(const Queued&) const override { return 0; }
+};
+ENGINE_REGISTER(Queued) {}
+
+class GamePriorityQueueOfObjects : public EngineTest {};
+
+TEST_F(GamePriorityQueueOfObjects, RemoveTakesOutTheLiveElementNotADeadOneAtItsAddress) {
+    PriorityQueue<Queued> queue;
+    Engine::GameObject* go = Engine::GameObject::Create("Old");
+    Queued* old = go->AddComponent<Queued>();
+    queue.Push(old);
+    Engine::Object::Destroy(go);  // destroyed without leaving the queue
+    Frame();
+    Queued* reused = nullptr;
+    for (int attempt = 0; attempt < 64 && !reused; ++attempt) {
+        Queued* fresh = Engine::GameObject::Create("New")->AddComponent<Queued>();
+        if (fresh == old) reused = fresh;
+    }
+    if (!reused) GTEST_SKIP() << "the allocator gave the new object another address";
+    queue.Push(reused);
+    ASSERT_EQ(queue.Count(), 2);
+    EXPECT_TRUE(queue.Remove(reused));
+    ASSERT_EQ(queue.Count(), 1);
+    EXPECT_FALSE(queue.list[0]) << "the dead entry is the one left";
+    EXPECT_FALSE(queue.list[0].IsEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/math/random.h"
 #include "toolkit/extensions/collection_extensions.h"
 #include "toolkit/extensions/text_extensions.h"
@@ -67,6 +69,13 @@ TEST(CollectionExtensions, IsOfLooksForTheClass) {
     EXPECT_TRUE(IsOf<Circle>(shapes));
     std::vector<Shape*> squares{&s};
     EXPECT_FALSE(IsOf<Circle>(squares));
+
+    // Empty handles and null smart pointers are skipped, never dereferenced.
+    std::vector<Engine::Ref<Engine::Object>> empty(2);
+    EXPECT_FALSE(IsOf<Engine::Object>(empty));
+    std::vector<std::shared_ptr<Shape>> owned{nullptr, std::make_shared<Circle>()};
+    EXPECT_TRUE(IsOf<Circle>(owned));
+    EXPECT_FALSE(IsOf<Square>(owned));
 }
 
 TEST(VectorExtensions, SwizzlesAnglesAndRanges) {

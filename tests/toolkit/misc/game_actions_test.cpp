@@ -150,6 +150,21 @@ TEST_F(ToolkitGameActions, WaitsAndTimersCallBackAtTheirMoment) {
     EXPECT_EQ(calls, (std::vector<std::string>{"timer0", "null", "timer", "until"}));
 }
 
+TEST_F(ToolkitGameActions, ATimerFiresOnTheFrameItsTimeHasPassed) {
+    auto* host = GameObject::Create("Host")->AddComponent<Animator>();
+    for (float fps : {30.0f, 60.0f, 32.0f}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        int frames = 0;
+        bool fired = false;
+        host->StartTask(GameActions::Timer(1.0f, [&] { fired = true; }));
+        while (!fired && frames < 100) {
+            Frame(1.0f / fps);
+            ++frames;
+        }
+        EXPECT_EQ(frames, static_cast<int>(fps));
+    }
+}
+
 TEST_F(ToolkitGameActions, HierarchySearchesArePreOrder) {
     // A { B { D }, C }: pre-order A, B, D, C.
     GameObject* a = GameObject::Create("A");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +82,18 @@ struct OtherKey {};
 
 ENGINE_REGISTER(MiscManager) {}
 ENGINE_REGISTER(MiscDerivedManager) {}
+// A component whose construction fails while `failing` is set (a clone that cannot be made).
+class MiscFragile : public Engine::Component {
+    ENGINE_OBJECT(MiscFragile, Engine::Component)
+public:
+    static inline bool failing = false;
+    MiscFragile() {
+        if (failing) throw std::runtime_error("no memory for the clone");
+    }
+};
+
 ENGINE_REGISTER(MiscCurtain) {}
+ENGINE_REGISTER(MiscFragile) {}
 ENGINE_REGISTER(MiscTuning) {}
 
 class Singletons : public EngineTest {
@@ -195,6 +208,27 @@ TEST_F(Singletons, SideLoadedCloneIsRegisteredBeforeItWakesUp) {
     EXPECT_TRUE(source->activeSelf()) << "the template's active flag is restored";
     Frame();
     EXPECT_EQ(curtain->inits, 1);
+}
+
+TEST_F(Singletons, ASideLoadWhoseCloningFailsLeavesTheTemplateAsItWas) {
+    Resources::RegisterText("templates/MiscCurtainTemplate",
+                            R"({"object": {"name": "Curtain",
+                                "components": [{"type": "MiscCurtain"}, {"type": "MiscFragile"}]}})");
+    Resources::RegisterText("resources/AutoLoad/MiscAutoLoad",
+                            R"({"type": "AutoLoad", "resources": ["@templates/MiscCurtainTemplate"]})");
+    GameObject* source = Resources::LoadTemplate("templates/MiscCurtainTemplate");
+    ASSERT_NE(source, nullptr);
+    const size_t before = ObjectCount();
+    MiscFragile::failing = true;
+    EXPECT_THROW(MiscCurtain::Instance(), std::runtime_error);
+    MiscFragile::failing = false;
+    EXPECT_TRUE(source->activeSelf()) << "the template's active flag is restored";
+    EXPECT_EQ(registry().Get(typeid(MiscCurtain)), nullptr);
+
+    MiscCurtain* curtain = MiscCurtain::Instance();
+    ASSERT_NE(curtain, nullptr) << "a later request side-loads as usual";
+    EXPECT_TRUE(curtain->gameObject()->activeSelf());
+    EXPECT_EQ(ObjectCount(), before + 1) << "the failed clone left nothing behind";
 }
 
 TEST_F(Singletons, PlainSingletonIsCreatedOnceAndDeinitWhenItsEnvironmentCloses) {

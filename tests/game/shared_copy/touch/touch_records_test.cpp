@@ -44,6 +44,60 @@ TEST_F(TouchRecords, AHeldFingerStaysWithinTheDeadZoneAndDragsBeyondIt) {
     EXPECT_EQ(queries->inUpdate, "-----") << "Update runs before they are read";
 }
 
+TEST_F(TouchRecords, ASlowSwipeLeavesTheDeadZoneOfItsPressAndStaysADragUntilLifted) {
+    Probe("Box", {0, 0, 0});
+    Start();
+    InputInjector::TouchBegin(0, {400, 300});
+    Frame();
+    for (int step = 1; step <= 6; ++step) {  // 5 px a frame: never more than the dead zone in one frame
+        InputInjector::TouchMove(0, {400.0f + 5.0f * step, 300});
+        Frame();
+    }
+    Frame();  // resting
+    InputInjector::TouchEnd(0);
+    Frame();
+    EXPECT_EQ(journal, (Lines{"Box:press", "Box:stay", "Box:stay", "Box:stay", "Box:stay", "Box:drag",
+                              "Box:drag", "Box:drag", "Box:release"}));
+
+    journal.clear();
+    InputInjector::MouseMove({400, 300});
+    InputInjector::MouseDown(0);
+    Frame();
+    for (int step = 1; step <= 5; ++step) {
+        InputInjector::MouseMove({400, 300.0f + 5.0f * step});
+        Frame();
+    }
+    InputInjector::MouseUp(0);
+    Frame();
+    EXPECT_EQ(journal,
+              (Lines{"Box:press", "Box:stay", "Box:stay", "Box:stay", "Box:stay", "Box:drag", "Box:release"}))
+        << "the mouse is measured from its press the same way";
+}
+
+TEST_F(TouchRecords, RecordsCarryTheirOwnPointersId) {
+    manager->multipleTouch = true;
+    TouchProbe* probe = Probe("Box", {0, 0, 0});
+    Start();
+    InputInjector::TouchBegin(1, {400, 300});
+    Frame();
+    InputInjector::TouchBegin(0, {400, 300});
+    Frame();
+    InputInjector::TouchEnd(1);
+    InputInjector::TouchEnd(0);
+    Frame();
+    ASSERT_EQ(probe->presses.size(), 2u);
+    EXPECT_EQ(probe->presses[0].idPointer, 1);
+    EXPECT_EQ(probe->presses[1].idPointer, 0);
+    ASSERT_EQ(probe->releases.size(), 2u);
+    EXPECT_EQ(probe->releases[0].idPointer + probe->releases[1].idPointer, 1) << "one release per finger";
+
+    InputInjector::Click({400, 300});
+    Frames(2);
+    EXPECT_EQ(probe->presses.back().idPointer, PointerData::MOUSE_POINTER);
+    EXPECT_EQ(probe->releases.back().idPointer, PointerData::MOUSE_POINTER);
+    EXPECT_NE(PointerData::MOUSE_POINTER, PointerData::NO_POINTER);
+}
+
 TEST_F(TouchRecords, TheMouseIsReadOnlyWhileNoFingerHasIdZero) {
     Probe("Box", {0, 0, 0});
     Start();

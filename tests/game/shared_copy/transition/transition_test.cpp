@@ -3,6 +3,8 @@
 #include "curtain_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "game/flow/game_mode.h"
+#include "game/menu/button_home.h"
 
 using namespace Engine;
 using namespace StudioWorbel::WorbelColors;
@@ -147,6 +149,72 @@ TEST_F(Curtain, FailingSubscriberIsDroppedAndTheChangeGoesOn) {
     EXPECT_EQ(States(), kFiveSteps);
     EXPECT_EQ(curtain->transitionEvent.Count(), 1u);
     EXPECT_FALSE(curtain->loading);
+}
+
+// A trigger that never moves the controller (a wrong name, an inactive object) costs the curtain its time
+// limit, is logged with what it waited for, and the change ends as usual: later changes still happen.
+struct StuckAnimation {
+    const char* name;
+    void (*breakIt)(Transition&);
+    const char* logged;
+};
+
+class CurtainStuckAnimation : public CurtainFixture, public testing::WithParamInterface<StuckAnimation> {};
+
+TEST_P(CurtainStuckAnimation, EndsTheChangeAfterTheTimeLimitAndNamesTheWait) {
+    LoadBoot(0.0f);
+    curtain->animationTimeLimit = 1.0f;
+    GetParam().breakIt(*curtain);
+    curtain->LoadSceneByName_Transition("Forest");
+    RunChange(100);
+    EXPECT_FALSE(curtain->loading);
+    EXPECT_EQ(States(), kFiveSteps);
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("Forest"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().logged)) << GetParam().name;
+
+    steps.clear();
+    curtain->LoadSceneByName_Transition("Farm");
+    RunChange(100);
+    EXPECT_EQ(States(), kFiveSteps) << "the next change is not ignored";
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("Farm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curtain, CurtainStuckAnimation,
+    testing::Values(
+        StuckAnimation{"wrong closing trigger", [](Transition& t) { t.inTrigger.trigger = "Shut"; },
+                       "the closing animation (trigger \"Shut\" on \"Panel\") did not start within 1.0 s"},
+        StuckAnimation{"wrong opening trigger", [](Transition& t) { t.outTrigger.trigger = "Opn"; },
+                       "the opening animation (trigger \"Opn\" on \"Panel\") did not start within 1.0 s"},
+        StuckAnimation{"inactive panel",
+                       [](Transition& t) {
+                           t.inTrigger.forceEnabled = false;
+                           t.inTrigger.item->SetActive(false);
+                       },
+                       "the closing animation (trigger \"Close\" on \"Panel\") did not start"}),
+    [](const testing::TestParamInfo<StuckAnimation>& info) { return std::to_string(info.index); });
+
+TEST_F(Curtain, AFailedChangeFromALevelGivesBackItsStateAndHome) {
+    LoadBoot(0.0f);
+    std::shared_ptr<GameMode> mode = GameMode::Instance();
+    mode->ChangeState(GameMode::States::Paint);
+    auto* home = GameObject::Create("Home")->AddComponent<ButtonHome>();
+    home->scene = "Nowhere";
+    Frame(kDt);
+
+    home->LaunchScene();
+    EXPECT_TRUE(home->isLock);
+    RunChange();
+    Frame(kDt);
+    EXPECT_EQ(mode->currentState(), GameMode::States::Paint) << "the state before Closing";
+    EXPECT_FALSE(home->isLock) << "the level stays, so home must work again";
+
+    home->scene = "Forest";
+    home->LaunchScene();
+    EXPECT_TRUE(curtain->loading);
+    RunChange();
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("Forest"));
+    EXPECT_EQ(mode->currentState(), GameMode::States::Camera) << "a change that worked opens on Camera";
 }
 
 }  // namespace

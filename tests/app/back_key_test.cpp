@@ -1,0 +1,79 @@
+// The back key on the menu, pressed the way an impatient parent does: at every step of the curtain.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/back_key_on_menu.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "game/shared_copy/transition/transition.h"
+#include "support/engine_fixture.h"
+
+namespace StudioWorbel::WorbelColors::App {
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+using Step = Transition::TransitionState;
+
+class BackKey : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Application::ResetQuitRequest();
+        runtime->AddSystem(std::make_unique<BackKeyOnMenu>());
+        Engine::SceneManager::LoadScene("Menu");
+        Frames(5, kDt);
+        curtain = Transition::Instance();
+        curtain->transitionEvent.Add(
+            &steps, [this](Engine::Object*, const TransitionEvent& e) { steps.push_back(e.state); });
+        Frames(60, kDt);  // past the grace of any earlier opening
+    }
+    void TearDown() override {
+        Engine::Application::ResetQuitRequest();
+        EngineTest::TearDown();
+    }
+    // Back pressed and let go: two frames.
+    void PressBack() {
+        Engine::InputInjector::KeyDown("escape");
+        Frame(kDt);
+        Engine::InputInjector::KeyUp("escape");
+        Frame(kDt);
+    }
+    static bool Quit() { return Engine::Application::IsQuitRequested(); }
+
+    Transition* curtain = nullptr;
+    std::vector<Step> steps;
+};
+
+TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
+    ASSERT_FALSE(curtain->loading);
+    curtain->LoadSceneByName_Transition("Forest");  // Play tapped: the menu is still shown for a while
+    while (curtain->loading) {
+        PressBack();
+        ASSERT_FALSE(Quit()) << "back during the change into the level, after " << steps.size() << " steps";
+    }
+    const std::vector<Step> all{Step::Closing, Step::Closed, Step::Loaded, Step::Opening, Step::Open};
+    EXPECT_EQ(steps, all);
+
+    steps.clear();
+    curtain->LoadSceneByName_Transition("Menu");  // home: the menu comes while the curtain is closed
+    while (curtain->loading) {
+        PressBack();
+        ASSERT_FALSE(Quit()) << "back during the change home, after " << steps.size() << " steps";
+    }
+    EXPECT_EQ(steps, all);
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Menu");
+    Frames(15, kDt);  // half a second after the curtain opened
+    PressBack();
+    EXPECT_FALSE(Quit()) << "a second press a moment after coming home stays on the menu";
+
+    Frames(45, kDt);
+    PressBack();
+    EXPECT_TRUE(Quit()) << "on the menu at rest, back leaves the game";
+}
+
+}  // namespace
+}  // namespace StudioWorbel::WorbelColors::App
