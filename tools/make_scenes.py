@@ -808,6 +808,7 @@ def level_ui(world, names, ctrl, tpl, accent):
                  [comp("Image", color=clear, raycastTarget=True),
                   comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
                        disabledColor=clear)])
+    sheet["components"].append(comp("BackKeyCloses", closeButton=ref(close)))
     mixer = ui("Mixer", rect(**STRETCH), [], [outside, sheet])
     mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
                    [comp("Animator", controller=ctrl["mixer"])], [mixer])

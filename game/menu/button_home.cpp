@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
+#include "game/effects/back_key_closes.h"
 #include "game/shared_copy/transition/transition.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -21,7 +22,8 @@ void ButtonHome::Update() {
         const Transition* curtain = Transition::Existing();
         if (!curtain || !curtain->loading) isLock = false;
     }
-    if (!isLock && Engine::Input::GetKeyDown(BACK_KEY)) LaunchScene();
+    // An open panel takes the back key first (it closes itself).
+    if (!isLock && Engine::Input::GetKeyDown(BACK_KEY) && !BackKeyCloses::AnyOpen()) LaunchScene();
 }
 
 ENGINE_REGISTER(ButtonHome) {

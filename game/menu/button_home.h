@@ -1,4 +1,5 @@
-// ButtonHome: back to the menu, from the home button's event list or the system back key ("escape").
+// ButtonHome: back to the menu, from the home button's event list or the system back key ("escape"); a
+// back key that an open panel takes (BackKeyCloses) is left to that panel.
 //
 //     { "type": "ButtonHome", "scene": "Menu" }
 //
