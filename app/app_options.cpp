@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/platform/system_language.h"
+
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -67,14 +69,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.fullscreen = true;
         } else if (arg == "--autoplay") {
             if (!value(v)) return false;
-            options.autoplay.clear();
             if (SameName(v, "all")) {
-                options.autoplay = WorldNames();
+                options.autoplay.insert(options.autoplay.end(), WorldNames().begin(), WorldNames().end());
                 continue;
             }
+            const size_t before = options.autoplay.size();
             for (const std::string& world : WorldNames())
                 if (SameName(v, world)) options.autoplay.push_back(world);
-            if (options.autoplay.empty()) {
+            if (options.autoplay.size() == before) {
                 error = "unknown world \"" + std::string(v) + "\" (Forest, Underwater, Farm, Candy or all)";
                 return false;
             }
@@ -106,6 +108,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
                 return false;
             }
             options.dataDir = v;
+        } else if (arg == "--language") {
+            if (!value(v)) return false;
+            if (Engine::LanguageOfLocale(v) == Engine::SystemLanguage::Unknown) {
+                error = "--language wants a language code such as fr, de, zh-Hans or ja, not \"" +
+                        std::string(v) + "\"";
+                return false;
+            }
+            options.language = v;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
@@ -124,7 +134,8 @@ std::string AppUsage() {
            "  --autoplay WORLD    play WORLD (Forest, Underwater, Farm, Candy) or all of them from the "
            "start\n"
            "                      screen to a photo in the album, through simulated touches; one line per\n"
-           "                      milestone on stdout, exit status 1 with the reason on a failure\n"
+           "                      milestone on stdout, exit status 1 with the reason on a failure;\n"
+           "                      given again, plays those worlds after the others (memory over rounds)\n"
            "  --out DIR           save a screenshot at each milestone in DIR\n"
            "  --size WxH          frame size in pixels (default: the window's size last time, else "
            "1280x720)\n"
@@ -133,6 +144,8 @@ std::string AppUsage() {
            "                      leave the game\n"
            "  --seed N            seed of the game's random choices (default 12345)\n"
            "  --data-dir DIR      folder for settings and the photo album (DIR/album/)\n"
+           "  --language CODE     play in that language (en, fr, de, es, it, pt, nl, zh-Hans, zh-Hant, ja,\n"
+           "                      ar...) instead of the desktop's\n"
            "  --verbose           also print the game's log lines on stderr\n"
            "  --help              this text\n";
 }

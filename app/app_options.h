@@ -9,7 +9,8 @@
 //
 // ParseAppOptions never exits: it fills `error` and returns false for an unknown option, a missing or
 // malformed value, or a world that does not exist. World names are matched without regard to case and
-// come back in their proper spelling; "all" expands to every world in menu order.
+// come back in their proper spelling; "all" expands to every world in menu order. A repeated --autoplay
+// appends its worlds, so one run can play the worlds several times over.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool kiosk = false;  // full screen, no leaving it, no quitting but from inside the game
     uint64_t seed = 12345;
-    std::string dataDir;  // persistent data (settings, album); empty: the platform default
+    std::string dataDir;   // persistent data (settings, album); empty: the platform default
+    std::string language;  // a language code ("fr", "zh-Hant"); empty: the desktop's language
 };
 
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error);

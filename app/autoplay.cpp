@@ -32,6 +32,7 @@
 #include "game/reactions/reactions.h"
 #include "game/sequence/object_color.h"
 #include "game/shared_copy/transition/transition.h"
+#include "toolkit/popup/pop_up_base.h"
 
 namespace StudioWorbel::WorbelColors::App {
 
@@ -215,6 +216,14 @@ void Autoplay::PlayWorld(const std::string& world) {
 }
 
 void Autoplay::OpenWorld(const std::string& world) {
+    // A pop-up for the grown-ups (a rating request that fell due) is closed as a child would: with back.
+    if (!StudioWorbel::Tools::PopUpBase::Shown().empty()) {
+        Engine::InputInjector::KeyDown("escape");
+        Frame();
+        Engine::InputInjector::KeyUp("escape");
+        WaitUntil([] { return StudioWorbel::Tools::PopUpBase::Shown().empty(); }, 3.0f,
+                  "the grown-ups' pop-up to close on the back key");
+    }
     MenuFoldUnfold* menu = Menu();
     if (!menu) Fail("no menu (MenuFoldUnfold) in scene \"" + ActiveSceneName() + "\"");
     const auto level = LevelOf(world);

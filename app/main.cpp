@@ -4,7 +4,6 @@
 
 #include "app/app_options.h"
 #include "app/autoplay.h"
-#include "app/back_key_on_menu.h"
 #include "app/window_memory.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
+#include "game/menu/quit_confirmation.h"
 #include "game/photos/galerie.h"
 
 namespace App = StudioWorbel::WorbelColors::App;
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.language.empty())
+        Engine::Application::SetSystemLanguage(Engine::Application::LanguageOfLocale(options.language));
     if (!options.verbose) Engine::Log::SetQuiet(true);
     Engine::Application::SetTargetFrameRate(kFramesPerSecond);
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     const App::WindowChoice window =
         person ? App::ChooseWindow(options) : App::WindowChoice{options.width, options.height};
     if (options.kiosk) Engine::Display::SetCloseRequestsIgnored(true);
+    // In a kiosk a child's back key never ends the game: quitting goes through the parents' corner.
+    StudioWorbel::WorbelColors::QuitConfirmation::SetQuitOffered(!options.kiosk);
 
     Engine::Runtime runtime(Engine::RuntimeOptions{.headless = options.headless,
                                                    .screenWidth = window.width,
@@ -63,8 +67,6 @@ int main(int argc, char** argv) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
         App::ApplyWindowChoice(window);
         runtime.AddSystem(std::make_unique<App::WindowKeys>(options.kiosk));
-        // In a kiosk a child's back key never ends the game.
-        if (!options.kiosk) runtime.AddSystem(std::make_unique<App::BackKeyOnMenu>());
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.RunRealtime();

@@ -1,4 +1,4 @@
-// Engine core speed: component dispatch, frame tasks, scene loading.
+// Engine core speed: scene loading.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,75 +15,6 @@
 using namespace Engine;
 
 namespace {
-
-class Spinner : public Component {
-public:
-    float angle = 0.0f;
-    // Public here so the baseline can call the same virtual functions directly.
-    void Update() override { angle += 0.5f; }
-    void LateUpdate() override { angle *= 0.999f; }
-};
-
-constexpr int kComponents = 10000;
-
-void BM_FrameDispatch10kComponents(benchmark::State& state) {
-    Log::SetQuiet(true);
-    Runtime rt;
-    for (int i = 0; i < kComponents; ++i) GameObject::Create("s")->AddComponent<Spinner>();
-    rt.Step(0.02f);  // runs the starts
-    for (auto _ : state) rt.Step(0.02f);
-    state.SetItemsProcessed(state.iterations() * kComponents);
-}
-BENCHMARK(BM_FrameDispatch10kComponents)->Unit(benchmark::kMicrosecond);
-
-// The baseline: a plain loop of the same virtual calls over the same component objects.
-void BM_PlainVirtualLoop10k(benchmark::State& state) {
-    Log::SetQuiet(true);
-    Runtime rt;
-    std::vector<Component*> objects;
-    for (int i = 0; i < kComponents; ++i) objects.push_back(GameObject::Create("s")->AddComponent<Spinner>());
-    // Through the base class, so the compiler cannot see which override runs.
-    auto update = static_cast<void (Component::*)()>(&Spinner::Update);
-    auto late = static_cast<void (Component::*)()>(&Spinner::LateUpdate);
-    benchmark::DoNotOptimize(update);
-    benchmark::DoNotOptimize(late);
-    for (auto _ : state) {
-        for (Component* o : objects) (o->*update)();
-        for (Component* o : objects) (o->*late)();
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kComponents);
-}
-BENCHMARK(BM_PlainVirtualLoop10k)->Unit(benchmark::kMicrosecond);
-
-class Waiter : public Component {
-public:
-    int steps = 0;
-    Task Loop() {
-        for (;;) {
-            ++steps;
-            co_await NextFrame();
-        }
-    }
-
-protected:
-    void OnCreate() override { SetWantsUpdates(false); }
-};
-
-void BM_TenThousandTasksWaitingOneFrame(benchmark::State& state) {
-    Log::SetQuiet(true);
-    Runtime rt;
-    for (int i = 0; i < kComponents; ++i) {
-        auto* w = GameObject::Create("w")->AddComponent<Waiter>();
-        w->StartTask(w->Loop());
-    }
-    rt.Step(0.02f);
-    for (auto _ : state) rt.Step(0.02f);
-    // Reported per task and frame.
-    state.counters["ns_per_task"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_TenThousandTasksWaitingOneFrame)->Unit(benchmark::kMicrosecond);
 
 class Payload : public Component {
     ENGINE_OBJECT(Payload, Component)
@@ -104,10 +35,11 @@ std::string BigScene(int objects) {
     std::string s = "{\"objects\": [";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
-        s += "{\"name\": \"obj" + std::to_string(i) + "\", \"id\": \"o" + std::to_string(i) +
-             "\", \"position\": [1, 2, 3], \"rotation\": [0, 45, 0], \"components\": [{\"type\": \"Payload\", "
-             "\"speed\": 2.5, \"label\": \"hello\", \"target\": \"#o" +
-             std::to_string(i / 2) + "\"}]}";
+        s +=
+            "{\"name\": \"obj" + std::to_string(i) + "\", \"id\": \"o" + std::to_string(i) +
+            "\", \"position\": [1, 2, 3], \"rotation\": [0, 45, 0], \"components\": [{\"type\": \"Payload\", "
+            "\"speed\": 2.5, \"label\": \"hello\", \"target\": \"#o" +
+            std::to_string(i / 2) + "\"}]}";
     }
     return s + "]}";
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench/paired.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -56,6 +57,11 @@ struct Session {
         BuildScene();
         runtime->StepFrames(3, 1.0f / 60.0f);
     }
+    // Closed again: the core benchmarks measure frames that draw nothing.
+    ~Session() {
+        runtime.reset();
+        Display::Close();
+    }
     std::unique_ptr<Runtime> runtime;
 };
 
@@ -85,19 +91,43 @@ void BM_FrameSubmissionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSubmissionOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A photo: render once, read back, hand to the encoder. Only the main thread's part is timed.
-void BM_PhotoMainThread(benchmark::State& state) {
+// A photo's main-thread block (the capture render and its fence, then the read-back once the fence has
+// signalled) against the frame without the photo (its own submission), round by round. The GPU is idle
+// before each timed part, so neither side pays for the other's rasterisation. Goal: under 8 ms.
+void BM_PhotoMainThreadAgainstFrameSubmission(benchmark::State& state) {
     Session s;
+    auto* rs = s.runtime->GetSystem<RenderSystem>();
     const auto path = (std::filesystem::temp_directory_path() / "worbel_bench_photo.png").string();
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    std::vector<double> photo, frame, ratio;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto job = ScreenCapture::CaptureCamera(*Camera::main(), path);
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        job->Wait();
+        for (int round = 0; round < 15; ++round) {
+            Display::Finish();
+            const auto f0 = Clock::now();
+            rs->RenderFrame();
+            const auto f1 = Clock::now();
+            Display::Finish();
+            const auto p0 = Clock::now();
+            auto job = ScreenCapture::CaptureCamera(*Camera::main(), path);
+            const auto p1 = Clock::now();
+            Display::Finish();  // the frames in between, as far as the rasteriser is concerned
+            const auto c0 = Clock::now();
+            ScreenCapture::CollectReadBacks();
+            const auto c1 = Clock::now();
+            job->Wait();
+            if (!job->succeeded()) state.SkipWithError(job->error().c_str());
+            photo.push_back(seconds(p0, p1) + seconds(c0, c1));
+            frame.push_back(seconds(f0, f1));
+            ratio.push_back(photo.back() / frame.back());
+        }
     }
     std::filesystem::remove(path);
+    Bench::Report(state, {Bench::Median(photo), Bench::Median(frame), Bench::Median(ratio)}, 1e3);
+    state.SetLabel("subject_us/floor_us in ms here; goal: photo block < 8 ms at 1280x720");
 }
-BENCHMARK(BM_PhotoMainThread)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoMainThreadAgainstFrameSubmission)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

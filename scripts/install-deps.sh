@@ -5,12 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ pkg-config make
-  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core fonts-droid-fallback
+  libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-dejavu-core fonts-droid-fallback
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl1-mesa-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libbullet-dev libtinygltf-dev
+  libbullet-dev libtinygltf-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-apps
+  # clang with its libFuzzer and sanitizer runtimes builds the fuzz programs (scripts/fuzz)
+  clang libclang-rt-dev
 )
 
 missing=()

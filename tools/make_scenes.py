@@ -18,6 +18,8 @@ import sys
 import zlib
 
 import make_icons
+import scenes_players
+import scenes_ui_shell
 from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
@@ -654,6 +656,7 @@ def make_menu(ctrl, tpl):
                                candyItems=[ref(pages["Candy"]), ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
+    objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
     write_json("scenes/Menu.json", {"objects": objects})
 
@@ -808,7 +811,6 @@ def level_ui(world, names, ctrl, tpl, accent):
                  [comp("Image", color=clear, raycastTarget=True),
                   comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
                        disabledColor=clear)])
-    sheet["components"].append(comp("BackKeyCloses", closeButton=ref(close)))
     mixer = ui("Mixer", rect(**STRETCH), [], [outside, sheet])
     mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
                    [comp("Animator", controller=ctrl["mixer"])], [mixer])
@@ -1203,11 +1205,13 @@ def main():
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_players.write_assets(write_json)
     make_boot(ctrl)
     make_menu(ctrl, tpl)
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])
+    scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
     print(f"wrote {len(written)} files under assets/")
 
 

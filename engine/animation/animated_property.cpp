@@ -1,5 +1,6 @@
 #include "engine/animation/animated_property.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -97,6 +98,19 @@ const AnimatedProperty::Setter* AnimatedProperty::Find(const std::string& type, 
     if (const TypeInfo* t = TypeRegistry::Find(type)) return FindFrom(t, property);
     auto it = Get().setters.find({type, property});
     return it == Get().setters.end() ? nullptr : &it->second;
+}
+
+bool AnimatedProperty::Writable(const std::string& type, const std::string& property) {
+    if (type == "GameObject") return FindFrom(&GameObject::StaticType(), property) != nullptr;
+    const TypeInfo* wanted = TypeRegistry::Find(type);
+    if (!wanted) return false;
+    if (FindFrom(wanted, property)) return true;
+    for (const TypeInfo* t : TypeRegistry::DerivedFrom(*wanted, true)) {
+        if (FindFrom(t, property)) return true;
+        const std::vector<std::string> names = t->fieldNames ? t->fieldNames() : std::vector<std::string>{};
+        if (std::find(names.begin(), names.end(), property) != names.end()) return true;
+    }
+    return false;
 }
 
 bool AnimatedProperty::Apply(GameObject& root, const std::string& path, const std::string& type,

@@ -33,6 +33,10 @@ public:
     // The setter for `type` or its nearest registered base class; nullptr when none.
     static const Setter* Find(const std::string& type, const std::string& property);
 
+    // Whether a binding of `type` and `property` can write anything: a setter or a designer field of that
+    // name on the class or one of its subclasses (the target found at run time may be either).
+    static bool Writable(const std::string& type, const std::string& property);
+
     // Applies `values` to the binding's target below `root`. False when the object, the component or the
     // property cannot be found (the caller reports it once).
     static bool Apply(GameObject& root, const std::string& path, const std::string& type,

@@ -11,6 +11,33 @@
 
 namespace Engine {
 
+void AnimationClip::Validate(LoadContext& ctx) const {
+    if (length_ < 0.0f) {
+        ctx.PushField("length");
+        ctx.Fail("a clip's length is 0 (to the last key) or more");
+    }
+    ctx.PushField("curves");
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const AnimationCurveBinding& b = curves[i];
+        ctx.PushIndex(i);
+        if (b.type != "GameObject" && !TypeRegistry::Find(b.type)) {
+            ctx.PushField("type");
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown class \"" + b.type + "\"");
+        }
+        if (!AnimatedProperty::Writable(b.type, b.property)) {
+            ctx.PushField("property");
+            ctx.Fail(LoadErrorKind::UnknownName,
+                     "\"" + b.type + "\" has no animatable property \"" + b.property + "\"");
+        }
+        if (b.curves.empty() || b.curves.size() > 4) {
+            ctx.PushField("curves");
+            ctx.Fail("a binding has 1 to 4 curves, one per value component");
+        }
+        ctx.PopField();
+    }
+    ctx.PopField();
+}
+
 ENGINE_REGISTER(AnimationClip) {}
 
 float AnimationClip::length() const {

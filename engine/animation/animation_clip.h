@@ -79,6 +79,9 @@ public:
     // Calls one event on every component of `root` that registers its method.
     static void InvokeEvent(GameObject& root, const AnimationEvent& event);
 
+    // Each curve must name a known class and a property it can write, with 1 to 4 value curves.
+    void Validate(LoadContext& ctx) const override;
+
     template <class V>
     void Fields(V& v) {
         Base::Fields(v);

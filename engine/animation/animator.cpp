@@ -24,7 +24,7 @@ void FieldCodec<AnimatorControllerParameterType>::Read(AnimatorControllerParamet
             v = static_cast<T>(code);
             return;
         }
-        ctx.Fail("unknown parameter kind " + std::to_string(code));
+        ctx.Fail(LoadErrorKind::OutOfRange, "unknown parameter kind " + std::to_string(code));
     }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -37,7 +37,7 @@ void FieldCodec<AnimatorControllerParameterType>::Read(AnimatorControllerParamet
         else if (s == "Trigger")
             v = T::Trigger;
         else
-            ctx.Fail("unknown parameter kind \"" + s + "\"");
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown parameter kind \"" + s + "\"");
         return;
     }
     ctx.Fail("expected a parameter kind");
@@ -64,6 +64,51 @@ int AnimatorController::FindStateByHash(int layer, int shortNameHash) const {
             Animator::StringToHash(l.name + "." + l.states[i].name) == shortNameHash)
             return static_cast<int>(i);
     return -1;
+}
+
+void AnimatorController::Validate(LoadContext& ctx) const {
+    const auto hasParameter = [this](const std::string& name) {
+        return std::any_of(parameters.begin(), parameters.end(),
+                           [&](const auto& p) { return p.name == name; });
+    };
+    ctx.PushField("layers");
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const AnimatorControllerLayer& layer = layers[l];
+        ctx.PushIndex(l);
+        const auto requireState = [&](const char* field, const std::string& state) {
+            for (const AnimatorState& s : layer.states)
+                if (s.name == state) return;
+            ctx.PushField(field);
+            ctx.Fail(LoadErrorKind::UnknownName,
+                     "no state \"" + state + "\" in layer \"" + layer.name + "\"");
+        };
+        if (!layer.defaultState.empty()) requireState("defaultState", layer.defaultState);
+        const auto checkTransitions = [&](const char* list,
+                                          const std::vector<AnimatorStateTransition>& transitions,
+                                          bool fromAnyState) {
+            ctx.PushField(list);
+            for (size_t t = 0; t < transitions.size(); ++t) {
+                const AnimatorStateTransition& tr = transitions[t];
+                ctx.PushIndex(t);
+                if (!fromAnyState || !tr.from.empty()) requireState("from", tr.from);
+                requireState("to", tr.to);
+                for (size_t c = 0; c < tr.conditions.size(); ++c)
+                    if (!hasParameter(tr.conditions[c].parameter)) {
+                        ctx.PushField("conditions");
+                        ctx.PushIndex(c);
+                        ctx.PushField("parameter");
+                        ctx.Fail(LoadErrorKind::UnknownName,
+                                 "no parameter \"" + tr.conditions[c].parameter + "\" in this controller");
+                    }
+                ctx.PopField();
+            }
+            ctx.PopField();
+        };
+        checkTransitions("transitions", layer.transitions, false);
+        checkTransitions("anyStateTransitions", layer.anyStateTransitions, true);
+        ctx.PopField();
+    }
+    ctx.PopField();
 }
 
 // ---- names ----

@@ -134,6 +134,9 @@ public:
     int FindState(int layer, const std::string& name) const;
     int FindStateByHash(int layer, int shortNameHash) const;
 
+    // Every state a layer or transition names, and every parameter a condition names, must exist.
+    void Validate(LoadContext& ctx) const override;
+
     template <class V>
     void Fields(V& v) {
         Base::Fields(v);

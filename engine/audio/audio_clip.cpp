@@ -1,15 +1,20 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/files.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 namespace Engine {
 
@@ -43,6 +48,64 @@ uint16_t U16(const uint8_t* p) {
 
 // Longer sounds than this are not what a clip in memory is for; it also bounds what a broken header can ask.
 constexpr size_t kMaxSampleValues = size_t{1} << 28;
+// Ogg Vorbis from memory, through the reference decoder.
+struct OggMemory {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+size_t OggRead(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<OggMemory*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (m->size - m->position) / size);
+    std::memcpy(out, m->data + m->position, items * size);
+    m->position += items * size;
+    return items;
+}
+
+int OggSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* m = static_cast<OggMemory*>(source);
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->position)
+                                                  : static_cast<ogg_int64_t>(m->size);
+    if (offset < -base || offset > static_cast<ogg_int64_t>(m->size) - base) return -1;
+    m->position = static_cast<size_t>(base + offset);
+    return 0;
+}
+
+long OggTell(void* source) {
+    return static_cast<long>(static_cast<OggMemory*>(source)->position);
+}
+
+const ov_callbacks kOggCallbacks = {OggRead, OggSeek, nullptr, OggTell};
+
+std::string OggError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EBADHEADER:
+            return "a broken Vorbis header";
+        case OV_EVERSION:
+            return "an unsupported Vorbis version";
+        case OV_EREAD:
+            return "a read error";
+        default:
+            return "error " + std::to_string(code);
+    }
+}
+
+// The reason a stream of this shape is refused, or empty.
+std::string ShapeRefusal(uint64_t channels, uint64_t rate) {
+    if (channels < 1 || channels > AudioClip::kMaxChannels)
+        return std::to_string(channels) + " channels (1 to " + std::to_string(AudioClip::kMaxChannels) +
+               " are played)";
+    if (rate < AudioClip::kMinFrequency || rate > AudioClip::kMaxFrequency)
+        return "a sample rate of " + std::to_string(rate) + " Hz (" +
+               std::to_string(AudioClip::kMinFrequency) + " to " + std::to_string(AudioClip::kMaxFrequency) +
+               " Hz are played)";
+    return {};
+}
 
 }  // namespace
 
@@ -52,7 +115,9 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         error = "not a WAV file";
         return nullptr;
     }
-    int format = 0, channels = 0, rate = 0, bits = 0;
+    int format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    bool haveFormat = false;
     const uint8_t* pcm = nullptr;
     size_t pcmSize = 0;
     size_t pos = 12;
@@ -64,7 +129,8 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
             if (size < 16 || available < 16) break;
             format = U16(body);
             channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
+            haveFormat = true;
+            rate = U32(body + 4);
             bits = U16(body + 14);
             // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
             if (format == 0xFFFE && size >= 40 && available >= 40) format = U16(body + 24);
@@ -74,8 +140,12 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         }
         pos += 8 + static_cast<size_t>(size) + (size & 1);
     }
-    if (!pcm || channels <= 0 || rate <= 0) {
-        error = "WAV file without a format or data chunk";
+    if (!haveFormat || !pcm) {
+        error = !haveFormat ? "WAV file without a format chunk" : "WAV file without a data chunk";
+        return nullptr;
+    }
+    if (std::string refusal = ShapeRefusal(static_cast<uint64_t>(channels), rate); !refusal.empty()) {
+        error = "unsupported WAV file: " + refusal;
         return nullptr;
     }
     bool isFloat = format == 3 && bits == 32;
@@ -97,6 +167,7 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         if (isFloat) {
             uint32_t raw = U32(s);
             std::memcpy(&v, &raw, 4);
+            if (!std::isfinite(v)) v = 0.0f;  // a broken sample is silence, not a blast
         } else if (bits == 8) {
             v = (static_cast<int>(s[0]) - 128) / 128.0f;
         } else if (bits == 16) {
@@ -111,42 +182,89 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         data[i] = v;
     }
     auto clip = std::make_unique<AudioClip>();
-    clip->SetData(std::move(data), channels, rate);
+    clip->SetData(std::move(data), channels, static_cast<int>(rate));
     return clip;
 }
 
 std::unique_ptr<AudioClip> AudioClip::DecodeOgg(const std::vector<uint8_t>& bytes, std::string& error) {
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > (size_t{1} << 30)) {
-        error = "not an Ogg Vorbis file";
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > kMaxFileBytes) {
+        error = bytes.size() > kMaxFileBytes ? "Ogg file too large" : "not an Ogg Vorbis file";
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &out);
-    if (frames < 0 || !out || channels <= 0 || rate <= 0) {
-        if (out) free(out);
-        error = "cannot decode the Ogg Vorbis stream";
+    OggMemory memory{bytes.data(), bytes.size(), 0};
+    OggVorbis_File file;
+    if (int rc = ov_open_callbacks(&memory, &file, nullptr, 0, kOggCallbacks); rc < 0) {
+        error = "cannot decode the Ogg Vorbis stream (" + OggError(rc) + ")";
         return nullptr;
     }
-    std::vector<float> data(static_cast<size_t>(frames) * channels);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = out[i] / 32768.0f;
-    free(out);
+    struct Closer {
+        OggVorbis_File& file;
+        ~Closer() { ov_clear(&file); }
+    } closer{file};
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    if (std::string refusal = ShapeRefusal(static_cast<uint64_t>(std::max(channels, 0)),
+                                           static_cast<uint64_t>(std::max(rate, 0L)));
+        !refusal.empty()) {
+        error = "unsupported Ogg Vorbis stream: " + refusal;
+        return nullptr;
+    }
+    std::vector<float> data;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&file, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the stream: the next page picks up
+        if (got < 0) {
+            error = "cannot decode the Ogg Vorbis stream (" + OggError(static_cast<int>(got)) + ")";
+            return nullptr;
+        }
+        // A chained stream may change its shape; a clip has one.
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != channels || now->rate != rate) {
+            error = "unsupported Ogg Vorbis stream: its channels or sample rate change midway";
+            return nullptr;
+        }
+        if (data.size() + static_cast<size_t>(got) * static_cast<size_t>(channels) > kMaxSampleValues) {
+            error = "Ogg Vorbis stream too long";
+            return nullptr;
+        }
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float v = pcm[c][i];
+                data.push_back(std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f);
+            }
+    }
+    if (data.empty()) {
+        error = "the Ogg Vorbis stream holds no samples";
+        return nullptr;
+    }
     auto clip = std::make_unique<AudioClip>();
-    clip->SetData(std::move(data), channels, rate);
+    clip->SetData(std::move(data), channels, static_cast<int>(rate));
     return clip;
 }
 
 namespace {
 
 std::unique_ptr<Object> LoadFile(const std::string& path, std::string& error, bool ogg) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (sizeError) {
         error = "file not found";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ogg ? AudioClip::DecodeOgg(bytes, error) : AudioClip::DecodeWav(bytes, error);
+    if (size > AudioClip::kMaxFileBytes) {
+        error = "the sound file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
+    std::optional<std::vector<uint8_t>> bytes = ReadAllBytes(path);
+    if (!bytes) {
+        error = "the sound file cannot be read";
+        return nullptr;
+    }
+    return ogg ? AudioClip::DecodeOgg(*bytes, error) : AudioClip::DecodeWav(*bytes, error);
 }
 
 const bool registered = [] {

@@ -1,7 +1,8 @@
 // AudioClip: a decoded sound, kept in memory as interleaved float samples in [-1, 1].
 //
-// Clips come from ".wav" (PCM 8/16/24/32-bit integer or 32-bit float) and ".ogg" (Ogg Vorbis) files
-// through the Resources loaders this module registers, or are built in code from samples:
+// Clips come from ".wav" (PCM 8/16/24/32-bit integer or 32-bit float) and ".ogg" (Ogg Vorbis, decoded by
+// libvorbisfile) files through the Resources loaders this module registers, or are built in code from
+// samples:
 //
 //     AudioClip* hit = dynamic_cast<AudioClip*>(Resources::LoadAsset("sounds/hit.wav"));
 //     AudioClip* beep = AudioClip::Create("beep", samples, /*channels*/ 1, /*frequency*/ 44100);
@@ -42,6 +43,13 @@ public:
     // A clip owned by the resource cache (lives as long as the runtime).
     static AudioClip* Create(const std::string& name, std::vector<float> interleaved, int channels,
                              int frequency);
+
+    // What the decoders accept: sound files are refused above kMaxFileBytes before they are read, and
+    // streams of other shapes are reported as such. Non-finite samples decode as silence.
+    static constexpr std::uintmax_t kMaxFileBytes = 128u * 1024u * 1024u;
+    static constexpr int kMaxChannels = 8;
+    static constexpr uint32_t kMinFrequency = 1000;
+    static constexpr uint32_t kMaxFrequency = 768000;
 
     // Decoders behind the loaders. On failure they return nullptr and set `error`.
     static std::unique_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, std::string& error);

@@ -29,8 +29,12 @@ void MixVoices(std::vector<AudioVoice>& voices, float* out, int frames, int outp
             continue;
         }
         const double step = std::max(0.0, v.pitch) * v.frequency / outputRate;
-        const int right = v.channels > 1 ? 1 : 0;  // mono feeds both sides; extra channels are dropped
+        const int rightChannel = v.channels > 1 ? 1 : 0;  // mono feeds both sides; extra channels are dropped
         double pos = v.position;
+        if (!std::isfinite(step) || !std::isfinite(pos) || pos < 0.0) {
+            v.finished = true;  // no frame to read from
+            continue;
+        }
         for (int f = 0; f < frames; ++f) {
             if (pos >= static_cast<double>(clipFrames)) {
                 if (!v.loop) {
@@ -41,13 +45,15 @@ void MixVoices(std::vector<AudioVoice>& voices, float* out, int frames, int outp
             }
             const int64_t i = static_cast<int64_t>(pos);
             const float t = static_cast<float>(pos - static_cast<double>(i));
-            float l = At(v, i, 0, clipFrames), r = At(v, i, right, clipFrames);
+            float l = At(v, i, 0, clipFrames), r = At(v, i, rightChannel, clipFrames);
             if (t > 0.0f) {
                 l += (At(v, i + 1, 0, clipFrames) - l) * t;
-                r += (At(v, i + 1, right, clipFrames) - r) * t;
+                r += (At(v, i + 1, rightChannel, clipFrames) - r) * t;
             }
-            out[2 * f] += l * v.gainLeft;
-            out[2 * f + 1] += r * v.gainRight;
+            // A non-finite sample (or gain) would poison the whole mix and pass the clamp: it is silence.
+            const float left = l * v.gainLeft, right = r * v.gainRight;
+            if (std::isfinite(left)) out[2 * f] += left;
+            if (std::isfinite(right)) out[2 * f + 1] += right;
             pos += step;
         }
         if (!v.finished && !v.loop && pos >= static_cast<double>(clipFrames)) v.finished = true;

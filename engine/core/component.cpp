@@ -10,13 +10,23 @@ namespace Engine {
 ENGINE_REGISTER(Component) {}
 
 Component::~Component() {
+    // Tasks never outlive their host, so the task pass need not test each host's liveness twice.
+    if (!tasks_.empty()) StopAllTasks();
     if (Runtime* rt = Runtime::TryCurrent()) rt->RemoveFromLists(this);
 }
 
-GameObject* Component::gameObject() const { return gameObject_; }
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
+GameObject* Component::gameObject() const {
+    return gameObject_;
+}
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->CompareTag(t);
+}
 
 std::string Component::ToString() const {
     return (gameObject_ ? gameObject_->name() : name()) + " (" + GetType().name + ")";

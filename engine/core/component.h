@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class ComponentRegistry;
 class GameObject;
 class Transform;
 
@@ -77,6 +78,7 @@ private:
     friend class Runtime;
     friend class TaskScheduler;
     friend class SceneBuilder;
+    friend class ComponentRegistry;
 
     void ExecuteDestroy() override;
 
@@ -88,8 +90,10 @@ private:
     bool startQueued_ = false;
     bool wantsUpdates_ = true;
     bool destroying_ = false;
-    int32_t updateIndex_ = -1;       // position in the runtime's update list, -1 when absent
-    std::vector<TaskHandle> tasks_;  // live tasks hosted here
+    int32_t updateIndex_ = -1;               // position in the runtime's update list, -1 when absent
+    int32_t registryIndex_ = -1;             // position in `registry_`
+    ComponentRegistry* registry_ = nullptr;  // the tracked-class registry listing it while enabled
+    std::vector<TaskHandle> tasks_;          // live tasks hosted here
 };
 
 }  // namespace Engine

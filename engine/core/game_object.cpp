@@ -59,6 +59,13 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !isTemplate_ && !destroying_;
     if (now == activeInHierarchy_) return;
     if (now) {
+        // An object without children (a pooled sound, a particle instance) needs no list of the objects
+        // that became active: activating it directly keeps reuse from pools free of heap allocation.
+        if (transform_->children().empty()) {
+            activeInHierarchy_ = true;
+            ActivateComponents();
+            return;
+        }
         std::vector<Ref<GameObject>> became;
         MarkActive(true, became);
         RunActivation(became);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -22,6 +23,12 @@ namespace Engine {
 class Component;
 class Transform;
 class Scene;
+
+template <class T>
+concept HasOwnTypeIdentity = requires {
+    typename T::EngineSelf;
+}
+&&std::is_same_v<typename T::EngineSelf, T>;
 
 class GameObject final : public Object {
     ENGINE_OBJECT(GameObject, Object)
@@ -55,15 +62,26 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroying(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDestroying(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroying(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDestroying(c.get())) out.push_back(t);
         return out;
+    }
+    // `component` as a T, or nullptr. Classes that declare their own type identity (ENGINE_OBJECT) are
+    // matched by walking the registered class line, which is far cheaper than a failing dynamic_cast;
+    // interfaces and classes without their own identity fall back to dynamic_cast.
+    template <class T, class C>
+    static T* ComponentAs(C* component) {
+        if constexpr (HasOwnTypeIdentity<T>) {
+            return component->GetType().IsSubclassOf(T::StaticType()) ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
     }
     // Exact class match, no subclasses.
     Component* GetComponentExact(const TypeInfo& type) const;
@@ -111,8 +129,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
-    Scene* rootOf_ = nullptr;  // the scene listing this object as a root
-    uint32_t rootEpoch_ = 0;   // which of that scene's entries for this object is current
+    Scene* rootOf_ = nullptr;   // the scene listing this object as a root
+    uint32_t rootEpoch_ = 0;    // which of that scene's entries for this object is current
+    size_t creationIndex_ = 0;  // its place in the runtime's creation order, so release needs no search
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

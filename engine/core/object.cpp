@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/in_memory_objects.h"
 #include "engine/core/runtime.h"
 #include "engine/core/type_info.h"
 
@@ -23,7 +24,9 @@ uint32_t g_nextInstanceId = 1;
 size_t g_liveCount = 0;
 }  // namespace
 
-void ThrowMissing(const char* what) { throw MissingObjectError(what); }
+void ThrowMissing(const char* what) {
+    throw MissingObjectError(what);
+}
 
 bool ObjectTable::IsLive(uint32_t slot, uint32_t generation) {
     const auto& slots = Slots();
@@ -34,7 +37,9 @@ Object* ObjectTable::Get(uint32_t slot, uint32_t generation) {
     return IsLive(slot, generation) ? Slots()[slot].object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return g_liveCount; }
+size_t ObjectTable::LiveCount() {
+    return g_liveCount;
+}
 
 void ObjectTable::Allocate(Object* object) {
     auto& slots = Slots();
@@ -58,6 +63,10 @@ void ObjectTable::Retire(Object* object) {
     auto& slot = Slots()[object->slot_];
     if (slot.object != object || slot.generation != object->generation_) return;
     ++slot.generation;
+    if (object->ownsInMemory_) {
+        object->ownsInMemory_ = false;
+        InMemoryObjects::FreeOwnedBy(object);
+    }
 }
 
 void ObjectTable::Release(Object* object) {
@@ -71,18 +80,31 @@ void ObjectTable::Release(Object* object) {
     --g_liveCount;
 }
 
-Object::Object() { ObjectTable::Allocate(this); }
-Object::Object(std::string name) : name_(std::move(name)) { ObjectTable::Allocate(this); }
-Object::~Object() { ObjectTable::Release(this); }
+Object::Object() {
+    ObjectTable::Allocate(this);
+}
+Object::Object(std::string name) : name_(std::move(name)) {
+    ObjectTable::Allocate(this);
+}
+Object::~Object() {
+    if (ownsInMemory_) InMemoryObjects::FreeOwnedBy(this);
+    ObjectTable::Release(this);
+}
 
-bool Object::IsDestroyed() const { return !ObjectTable::IsLive(slot_, generation_); }
+bool Object::IsDestroyed() const {
+    return !ObjectTable::IsLive(slot_, generation_);
+}
 
-std::string Object::ToString() const { return name_ + " (" + GetType().name + ")"; }
+std::string Object::ToString() const {
+    return name_ + " (" + GetType().name + ")";
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->IsDestroyed()) return;
-    if (Runtime* rt = Runtime::TryCurrent()) rt->ScheduleDestroy(object, delaySeconds);
-    else object->ExecuteDestroy();
+    if (Runtime* rt = Runtime::TryCurrent())
+        rt->ScheduleDestroy(object, delaySeconds);
+    else
+        object->ExecuteDestroy();
 }
 
 void Object::DestroyImmediate(Object* object) {
@@ -90,10 +112,13 @@ void Object::DestroyImmediate(Object* object) {
     object->ExecuteDestroy();
 }
 
-void Object::ExecuteDestroy() { ObjectTable::Retire(this); }
+void Object::ExecuteDestroy() {
+    ObjectTable::Retire(this);
+    InMemoryObjects::Free(this);  // made in memory: nothing else owns it, so it goes now (last use of this)
+}
 
 const TypeInfo& Object::StaticType() {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo& {
         auto t = std::make_unique<TypeInfo>();
         t->name = "Object";
         t->index = typeid(Object);
@@ -102,6 +127,8 @@ const TypeInfo& Object::StaticType() {
     }();
     return info;
 }
-const TypeInfo& Object::GetType() const { return StaticType(); }
+const TypeInfo& Object::GetType() const {
+    return StaticType();
+}
 
 }  // namespace Engine

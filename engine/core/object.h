@@ -73,11 +73,13 @@ protected:
     virtual void ExecuteDestroy();
     friend class ObjectTable;
     friend class Runtime;
+    friend class InMemoryObjects;
 
 private:
     uint32_t instanceId_ = 0;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
+    bool ownsInMemory_ = false;  // in-memory objects go with this one (in_memory_objects.h)
     std::string name_;
 };
 
@@ -107,9 +109,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) { Assign(object); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        if (other.Get()) Assign(other.Get());
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {
+        if (other.Get())
+            Assign(other.Get());
         else {
             slot_ = other.slot();
             generation_ = other.generation();
@@ -136,7 +138,9 @@ public:
     bool operator==(const Ref<U>& other) const {
         return slot_ == other.slot() && generation_ == other.generation();
     }
-    bool operator==(const T* other) const { return Get() == other && (other != nullptr || IsEmpty() || !Get()); }
+    bool operator==(const T* other) const {
+        return Get() == other && (other != nullptr || IsEmpty() || !Get());
+    }
 
     // Cross-cast to another class or interface of the same object; empty when it is not one.
     template <class U>
@@ -155,8 +159,10 @@ private:
         ptr_ = object;
         if (!object) return;
         const Object* base;
-        if constexpr (std::is_base_of_v<Object, T>) base = object;
-        else base = dynamic_cast<const Object*>(object);
+        if constexpr (std::is_base_of_v<Object, T>)
+            base = object;
+        else
+            base = dynamic_cast<const Object*>(object);
         if (!base) ThrowMissing("Ref to a type that is not an engine object");
         slot_ = base->slot();
         generation_ = base->generation();
@@ -168,7 +174,9 @@ private:
 };
 
 // The toolkit-style null test on a raw pointer: empty, or destroyed.
-inline bool IsAlive(const Object* object) { return object && !object->IsDestroyed(); }
+inline bool IsAlive(const Object* object) {
+    return object && !object->IsDestroyed();
+}
 
 }  // namespace Engine
 

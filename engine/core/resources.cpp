@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
@@ -13,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_builder.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 
 namespace Engine {
 
@@ -27,6 +26,7 @@ struct Cache {
     std::unordered_map<std::string, Object*> assets;
     std::vector<std::unique_ptr<Object>> owned;
     std::unordered_map<std::string, bool> failed;  // reported once
+    std::vector<std::string> loading;              // paths being loaded, outermost first
 };
 Cache& C() {
     static Cache c;
@@ -55,17 +55,36 @@ bool SafePath(const std::string& path) {
 }();
 }  // namespace
 
-std::string Resources::FullPath(const std::string& assetPath) { return Application::AssetsPath() + "/" + assetPath; }
+std::string Resources::FullPath(const std::string& assetPath) {
+    return Application::AssetsPath() + "/" + assetPath;
+}
 
-std::optional<std::string> Resources::ReadText(const std::string& assetPath) {
+namespace {
+std::string FileOf(const std::string& assetPath) {
+    return assetPath + ".json";
+}
+
+// A JSON asset's text; throws a LoadError when it is there but cannot be read (too large, a folder...).
+std::optional<std::string> ReadJsonAsset(const std::string& assetPath) {
     auto& c = C();
     if (auto it = c.texts.find(assetPath); it != c.texts.end()) return it->second;
-    if (!SafePath(assetPath)) return std::nullopt;
-    std::ifstream in(FullPath(assetPath) + ".json", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!SafePath(assetPath))
+        throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
+    DataFileRead file = ReadDataFile(Resources::FullPath(assetPath) + ".json", DataFileLimit::kJson);
+    if (file) return std::move(file.bytes);
+    if (file.error == "not found") return std::nullopt;
+    throw LoadError(FileOf(assetPath), "", "", "the file " + file.error,
+                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
+}
+}  // namespace
+
+std::optional<std::string> Resources::ReadText(const std::string& assetPath) {
+    try {
+        return ReadJsonAsset(assetPath);
+    } catch (const LoadError& e) {
+        Log::Error(e.what());
+        return std::nullopt;
+    }
 }
 
 void Resources::RegisterText(const std::string& assetPath, std::string json) {
@@ -78,7 +97,9 @@ void Resources::ClearRegisteredTexts() {
     C().failed.clear();
 }
 
-void Resources::RegisterLoader(const std::string& extension, Loader loader) { C().loaders[extension] = std::move(loader); }
+void Resources::RegisterLoader(const std::string& extension, Loader loader) {
+    C().loaders[extension] = std::move(loader);
+}
 
 Object* Resources::Adopt(std::unique_ptr<Object> asset) {
     Object* raw = asset.get();
@@ -101,100 +122,240 @@ static void ReportOnce(const std::string& path, const std::string& message) {
     Log::Error(message);
 }
 
-static Object* LoadAssetAny(const std::string& assetPath, const TypeInfo* wanted);
+namespace {
 
-static LoadContext MakeContext(const std::string& assetPath) {
+std::string BaseName(const std::string& assetPath) {
+    const auto slash = assetPath.rfind('/');
+    return assetPath.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// The paths being loaded, outermost first: a path met again is a cycle.
+class LoadingGuard {
+public:
+    LoadingGuard(const std::string& path, LoadContext* from) {
+        auto& loading = C().loading;
+        if (std::find(loading.begin(), loading.end(), path) != loading.end()) {
+            std::string chain;
+            for (auto it = std::find(loading.begin(), loading.end(), path); it != loading.end(); ++it)
+                chain += *it + " \u2192 ";
+            Refuse(LoadErrorKind::Cycle, "a cycle of assets: " + chain + path, path, from);
+        }
+        if (static_cast<int>(loading.size()) >= LoadLimits::kAssetNesting)
+            Refuse(LoadErrorKind::TooDeep,
+                   "assets nest more than " + std::to_string(LoadLimits::kAssetNesting) + " deep", path,
+                   from);
+        loading.push_back(path);
+    }
+    ~LoadingGuard() { C().loading.pop_back(); }
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+private:
+    [[noreturn]] static void Refuse(LoadErrorKind kind, const std::string& message, const std::string& path,
+                                    LoadContext* from) {
+        if (from) from->Fail(kind, message);
+        throw LoadError(path, "", "", message, kind);
+    }
+};
+
+void PrepareContext(LoadContext& ctx, const std::string& assetPath) {
+    ctx.file = FileOf(assetPath);
+    ctx.strictKeys = true;
+    ctx.loadAsset = [&ctx](const std::string& path, const TypeInfo* wanted) {
+        return Resources::LoadAssetFrom(path, wanted, ctx);
+    };
+}
+
+GameObject* BuildTemplate(const Json& j, const std::string& assetPath) {
     LoadContext ctx;
-    ctx.file = assetPath + ".json";
-    ctx.loadAsset = [](const std::string& path, const TypeInfo* wanted) { return LoadAssetAny(path, wanted); };
-    return ctx;
+    PrepareContext(ctx, assetPath);
+    if (!j.is_object()) ctx.Expected("a template file holding one entry under \"object\"", j);
+    auto entry = j.find("object");
+    if (entry == j.end()) ctx.Fail("a template file holds one entry under \"object\"");
+    for (const auto& [key, value] : j.items())
+        if (key != "object") {
+            ctx.PushField(key.c_str());
+            ctx.Fail(LoadErrorKind::UnknownKey, "a template file holds only \"object\"");
+        }
+    return SceneBuilder::BuildSingle(*entry, ctx, true);
+}
+
+std::unique_ptr<Object> BuildDataAsset(const Json& j, const std::string& assetPath) {
+    LoadContext ctx;
+    PrepareContext(ctx, assetPath);
+    if (!j.is_object()) ctx.Expected("a data asset (an object naming its class under \"type\")", j);
+    auto typeKey = j.find("type");
+    if (typeKey == j.end() || !typeKey->is_string()) {
+        ctx.PushField("type");
+        ctx.Fail("a data asset names its class under \"type\"");
+    }
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || !type->create || !type->IsSubclassOf(DataAsset::StaticType())) {
+        ctx.PushField("type");
+        ctx.Fail(LoadErrorKind::UnknownName, "\"" + typeName + "\" is not a data-asset class");
+    }
+    std::unique_ptr<Object> asset = type->create();
+    std::string name = BaseName(assetPath);
+    if (auto it = j.find("name"); it != j.end()) {
+        ctx.PushField("name");
+        if (!it->is_string()) ctx.Expected("a string", *it);
+        name = it->get<std::string>();
+        ctx.PopField();
+    }
+    asset->SetName(name);
+    ctx.objectPath = name;
+    ReadComponentFields(*type, *asset, j, ctx);
+    ctx.RunFixups();
+    static_cast<DataAsset&>(*asset).Validate(ctx);
+    return asset;
+}
+
+bool IsTemplateText(const Json& j) {
+    return j.is_object() && j.contains("object");
+}
+
+}  // namespace
+
+GameObject* Resources::BuildTemplateText(std::string_view text, const std::string& assetPath) {
+    LoadingGuard loading(assetPath, nullptr);
+    return BuildTemplate(ParseDataText(text, FileOf(assetPath)), assetPath);
+}
+
+std::unique_ptr<Object> Resources::BuildAssetText(std::string_view text, const std::string& assetPath) {
+    LoadingGuard loading(assetPath, nullptr);
+    Json j = ParseDataText(text, FileOf(assetPath));
+    if (IsTemplateText(j)) throw LoadError(FileOf(assetPath), "", "object", "a template, not a data asset");
+    return BuildDataAsset(j, assetPath);
+}
+
+GameObject* Resources::LoadTemplateFrom(const std::string& assetPath, LoadContext& from) {
+    auto& c = C();
+    if (auto it = c.templates.find(assetPath); it != c.templates.end())
+        if (GameObject* go = it->second.Get()) return go;
+    LoadingGuard loading(assetPath, &from);
+    auto text = ReadJsonAsset(assetPath);
+    if (!text) from.Fail(LoadErrorKind::Missing, "cannot load template \"" + assetPath + "\": not found");
+    GameObject* root = BuildTemplate(ParseDataText(*text, FileOf(assetPath)), assetPath);
+    c.templates[assetPath] = Ref<GameObject>(root);
+    return root;
 }
 
 GameObject* Resources::LoadTemplate(const std::string& assetPath) {
     auto& c = C();
     if (auto it = c.templates.find(assetPath); it != c.templates.end())
         if (GameObject* go = it->second.Get()) return go;
-    auto text = ReadText(assetPath);
-    if (!text) {
-        ReportOnce(assetPath, "Template \"" + assetPath + "\" not found");
-        return nullptr;
-    }
     try {
-        Json j = Json::parse(*text);
-        LoadContext ctx = MakeContext(assetPath);
-        if (!j.is_object() || !j.contains("object")) ctx.Fail("a template file holds one entry under \"object\"");
-        Json list = Json::array({j["object"]});
-        auto roots = SceneBuilder::Build(list, ctx, true);
-        c.templates[assetPath] = Ref<GameObject>(roots.front());
-        return roots.front();
+        LoadingGuard loading(assetPath, nullptr);
+        auto text = ReadJsonAsset(assetPath);
+        if (!text) {
+            ReportOnce(assetPath, "Template \"" + assetPath + "\" not found");
+            return nullptr;
+        }
+        GameObject* root = BuildTemplate(ParseDataText(*text, FileOf(assetPath)), assetPath);
+        c.templates[assetPath] = Ref<GameObject>(root);
+        return root;
     } catch (const std::exception& e) {
         ReportOnce(assetPath, e.what());
         return nullptr;
     }
 }
 
-static Object* LoadDataAsset(const std::string& assetPath, const std::string& text) {
-    Json j = Json::parse(text);
-    LoadContext ctx = MakeContext(assetPath);
-    if (j.is_object() && j.contains("object")) return Resources::LoadTemplate(assetPath);
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        ctx.Fail("a data asset names its class under \"type\"");
-    const std::string typeName = j["type"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type || !type->create || !type->IsSubclassOf(DataAsset::StaticType()))
-        ctx.Fail("\"" + typeName + "\" is not a data-asset class");
-    std::unique_ptr<Object> asset = type->create();
-    std::string name = assetPath.substr(assetPath.rfind('/') == std::string::npos ? 0 : assetPath.rfind('/') + 1);
-    asset->SetName(j.value("name", name));
-    ctx.objectPath = asset->name();
-    ReadComponentFields(*type, *asset, j, ctx);
-    ctx.RunFixups();
-    return Resources::Adopt(std::move(asset));
-}
-
-static Object* LoadAssetAny(const std::string& assetPath, const TypeInfo* wanted) {
+// Throws for a broken file; nullptr (with `missing` set) when there is none.
+static Object* LoadAssetOrThrow(const std::string& assetPath, const TypeInfo* wanted, LoadContext* from,
+                                bool& missing) {
     auto& c = C();
-    if (wanted && wanted->IsSubclassOf(GameObject::StaticType())) return Resources::LoadTemplate(assetPath);
+    missing = false;
+    if (wanted && wanted->IsSubclassOf(GameObject::StaticType())) {
+        if (from) return Resources::LoadTemplateFrom(assetPath, *from);
+        return Resources::LoadTemplate(assetPath);
+    }
     if (auto it = c.assets.find(assetPath); it != c.assets.end())
         if (!it->second->IsDestroyed()) return it->second;
-    std::string ext = Extension(assetPath);
+    if (auto it = c.templates.find(assetPath); it != c.templates.end())
+        if (GameObject* go = it->second.Get()) return go;
+    LoadingGuard loading(assetPath, from);
+    const std::string ext = Extension(assetPath);
     Object* result = nullptr;
-    try {
-        if (!ext.empty() && ext != "json") {
-            auto loader = c.loaders.find(ext);
-            if (loader == c.loaders.end()) throw std::runtime_error("no loader for \"." + ext + "\" files: " + assetPath);
-            if (!SafePath(assetPath)) throw std::runtime_error("asset path leaves the assets folder: " + assetPath);
-            std::string error;
-            std::unique_ptr<Object> loaded = loader->second(Resources::FullPath(assetPath), error);
-            if (!loaded) throw std::runtime_error(assetPath + ": " + (error.empty() ? "cannot be loaded" : error));
-            std::string name = assetPath.substr(assetPath.rfind('/') == std::string::npos ? 0 : assetPath.rfind('/') + 1);
-            loaded->SetName(name.substr(0, name.rfind('.')));
-            result = Resources::Adopt(std::move(loaded));
-        } else {
-            auto text = Resources::ReadText(assetPath);
-            if (!text) {
-                ReportOnce(assetPath, "Asset \"" + assetPath + "\" not found");
-                return nullptr;
-            }
-            result = LoadDataAsset(assetPath, *text);
+    if (!ext.empty() && ext != "json") {
+        auto loader = c.loaders.find(ext);
+        if (loader == c.loaders.end())
+            throw LoadError(assetPath, "", "", "no loader for \"." + ext + "\" files");
+        if (!SafePath(assetPath))
+            throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
+        std::string error;
+        std::unique_ptr<Object> loaded;
+        try {
+            loaded = loader->second(Resources::FullPath(assetPath), error);
+        } catch (const LoadError&) {
+            throw;
+        } catch (const std::exception& e) {
+            error = e.what();
         }
-    } catch (const std::exception& e) {
-        ReportOnce(assetPath, e.what());
-        return nullptr;
+        if (!loaded) {
+            if (error.empty()) error = "cannot be loaded";
+            if (from) from->Fail(LoadErrorKind::Missing, "cannot load \"" + assetPath + "\": " + error);
+            throw LoadError(assetPath, "", "", error, LoadErrorKind::Missing);
+        }
+        const std::string name = BaseName(assetPath);
+        loaded->SetName(name.substr(0, name.rfind('.')));
+        result = Resources::Adopt(std::move(loaded));
+    } else {
+        auto text = ReadJsonAsset(assetPath);
+        if (!text) {
+            missing = true;
+            return nullptr;
+        }
+        Json j = ParseDataText(*text, FileOf(assetPath));
+        if (IsTemplateText(j)) {
+            GameObject* root = BuildTemplate(j, assetPath);
+            c.templates[assetPath] = Ref<GameObject>(root);
+            result = root;
+        } else {
+            result = Resources::Adopt(BuildDataAsset(j, assetPath));
+        }
     }
-    if (!result) return nullptr;
     if (!dynamic_cast<GameObject*>(result)) c.assets[assetPath] = result;
-    if (wanted && !result->GetType().IsSubclassOf(*wanted) && !dynamic_cast<GameObject*>(result)) return nullptr;
     return result;
 }
 
-Object* Resources::LoadAsset(const std::string& assetPath, const TypeInfo* wanted) { return LoadAssetAny(assetPath, wanted); }
+static bool IsWanted(Object* result, const TypeInfo* wanted) {
+    return !wanted || dynamic_cast<GameObject*>(result) || result->GetType().IsSubclassOf(*wanted);
+}
+
+Object* Resources::LoadAssetFrom(const std::string& assetPath, const TypeInfo* wanted, LoadContext& from) {
+    bool missing = false;
+    Object* result = LoadAssetOrThrow(assetPath, wanted, &from, missing);
+    if (missing) from.Fail(LoadErrorKind::Missing, "cannot load \"" + assetPath + "\": not found");
+    if (!IsWanted(result, wanted)) return nullptr;
+    return result;
+}
+
+static Object* LoadAssetAny(const std::string& assetPath, const TypeInfo* wanted) {
+    try {
+        bool missing = false;
+        Object* result = LoadAssetOrThrow(assetPath, wanted, nullptr, missing);
+        if (missing) {
+            ReportOnce(assetPath, "Asset \"" + assetPath + "\" not found");
+            return nullptr;
+        }
+        return result && IsWanted(result, wanted) ? result : nullptr;
+    } catch (const std::exception& e) {
+        ReportOnce(assetPath, e.what());
+        return nullptr;
+    }
+}
+
+Object* Resources::LoadAsset(const std::string& assetPath, const TypeInfo* wanted) {
+    return LoadAssetAny(assetPath, wanted);
+}
 
 std::vector<Object*> Resources::LoadAllIn(const std::string& folder, const TypeInfo& type) {
     std::vector<std::string> paths;
     const std::string prefix = folder + "/";
     for (const auto& [path, text] : C().texts)
-        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) paths.push_back(path);
+        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos)
+            paths.push_back(path);
     std::error_code ec;
     if (SafePath(folder))
         for (const auto& entry : std::filesystem::directory_iterator(FullPath(folder), ec)) {

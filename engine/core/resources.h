@@ -8,21 +8,26 @@
 //
 // A template file holds one object entry under "object"; a data-asset file names its class under "type"
 // beside its fields. Everything loaded is cached for the runtime's life; a file that fails to load is
-// reported (file, object, field) and yields nothing.
+// reported (file, object, field) and yields nothing. A file that refers, directly or through others, to
+// one still being loaded is a cycle ("templates/A → templates/B → templates/A") and fails the same way;
+// a file larger than the data-file limit is refused before it is read. Objects made in memory are freed with their owner.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/in_memory_objects.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 
 namespace Engine {
 
 class GameObject;
+class LoadContext;
 
 // An authored object holding data only.
 class DataAsset : public Object {
@@ -30,6 +35,9 @@ class DataAsset : public Object {
 public:
     template <class V>
     void Fields(V&) {}
+    // After the fields (and "#id" references) are read from a file: checks what the fields name (a
+    // shader, a state) and fails through `ctx` when something is missing.
+    virtual void Validate(LoadContext& ctx) const { (void)ctx; }
 };
 
 class Resources {
@@ -50,13 +58,21 @@ public:
             if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
         return out;
     }
+    // Freed when destroyed, when `owner` is destroyed, or at the runtime's end (in_memory_objects.h).
     template <class T>
-    static T* CreateInMemory() {
-        return static_cast<T*>(Adopt(std::unique_ptr<Object>(new T())));
+    static T* CreateInMemory(Object* owner = nullptr) {
+        return static_cast<T*>(InMemoryObjects::Adopt(std::unique_ptr<Object>(new T()), owner));
     }
 
-    // The text of a JSON asset (registered text first, then the file).
+    // The text of a JSON asset (registered text first, then the file); nullopt when missing or too large.
     static std::optional<std::string> ReadText(const std::string& assetPath);
+
+    // From text in memory, read as the file at `assetPath` would be (tools, tests, fuzzing): nothing is
+    // cached, and a broken text throws a LoadError naming `assetPath`'s file. The template comes back
+    // detached and inactive (SceneBuilder::Discard frees it); a data-asset text with an "object" entry is
+    // refused (it is a template). Both need a Runtime. Scenes: SceneManager::BuildSceneText.
+    static GameObject* BuildTemplateText(std::string_view text, const std::string& assetPath);
+    static std::unique_ptr<Object> BuildAssetText(std::string_view text, const std::string& assetPath);
     static std::string FullPath(const std::string& assetPath);
 
     // Tests and tools: a JSON asset's text by path, instead of a file.
@@ -65,7 +81,10 @@ public:
     using Loader = std::function<std::unique_ptr<Object>(const std::string& fullPath, std::string& error)>;
     static void RegisterLoader(const std::string& extension, Loader loader);
 
-    // Engine internals.
+    // Engine internals. The *From forms load a reference met while reading `from`: a cycle or a broken
+    // referenced file throws a LoadError instead of being logged.
+    static Object* LoadAssetFrom(const std::string& assetPath, const TypeInfo* wanted, LoadContext& from);
+    static GameObject* LoadTemplateFrom(const std::string& assetPath, LoadContext& from);
     static std::vector<Object*> LoadAllIn(const std::string& folder, const TypeInfo& type);
     static Object* Adopt(std::unique_ptr<Object> asset);
     static void ClearCache();

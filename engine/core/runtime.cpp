@@ -38,7 +38,8 @@ std::vector<LifetimeHooks>& Hooks() {
 void Runtime::RegisterSystemFactory(int order, SystemFactory factory) {
     auto& f = Factories();
     f.push_back({order, std::move(factory)});
-    std::stable_sort(f.begin(), f.end(), [](const FactoryEntry& a, const FactoryEntry& b) { return a.order < b.order; });
+    std::stable_sort(f.begin(), f.end(),
+                     [](const FactoryEntry& a, const FactoryEntry& b) { return a.order < b.order; });
 }
 
 void Runtime::RegisterLifetimeHooks(std::function<void()> onStart, std::function<void()> onStop) {
@@ -50,7 +51,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-Runtime* Runtime::TryCurrent() { return g_current; }
+Runtime* Runtime::TryCurrent() {
+    return g_current;
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(options) {
     if (g_current) throw std::logic_error("Only one engine runtime may exist at a time");
@@ -160,7 +163,13 @@ void Runtime::Step(float dt) {
         updateTombstones_ = 0;
     }
     if (releasedSinceCompact_ > 256) {
-        std::erase(creationOrder_, nullptr);
+        size_t kept = 0;
+        for (GameObject* go : creationOrder_)
+            if (go) {
+                go->creationIndex_ = kept;
+                creationOrder_[kept++] = go;
+            }
+        creationOrder_.resize(kept);
         releasedSinceCompact_ = 0;
     }
 }
@@ -179,7 +188,8 @@ void Runtime::RunRealtime() {
         Step(dt);
         int fps = Application::TargetFrameRate();
         if (fps > 0) {
-            auto target = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(target);
         }
     }
@@ -212,8 +222,10 @@ void Runtime::RunUpdates(bool late) {
         Component* c = updateList_[i];
         if (!c) continue;
         try {
-            if (late) c->LateUpdate();
-            else c->Update();
+            if (late)
+                c->LateUpdate();
+            else
+                c->Update();
         } catch (const std::exception& e) {
             Log::Error(c->ToString() + (late ? " LateUpdate failed: " : " Update failed: ") + e.what());
         }
@@ -221,7 +233,13 @@ void Runtime::RunUpdates(bool late) {
     }
 }
 
+ComponentRegistry& Runtime::Registry(const TypeInfo& type) {
+    const TypeInfo* tracked = type.TrackedBase();
+    return tracked ? registries_[tracked] : untracked_;
+}
+
 void Runtime::NoteActiveAndEnabled(Component* c) {
+    if (const TypeInfo* tracked = c->GetType().TrackedBase()) registries_[tracked].Add(c);
     if (!c->started_) {
         if (!c->startQueued_) {
             c->startQueued_ = true;
@@ -235,9 +253,12 @@ void Runtime::NoteActiveAndEnabled(Component* c) {
     }
 }
 
-void Runtime::NoteInactiveOrDisabled(Component* c) { RemoveFromLists(c); }
+void Runtime::NoteInactiveOrDisabled(Component* c) {
+    RemoveFromLists(c);
+}
 
 void Runtime::RemoveFromLists(Component* c) {
+    if (c->registry_) c->registry_->Remove(c);
     if (c->updateIndex_ >= 0) {
         if (static_cast<size_t>(c->updateIndex_) < updateList_.size() && updateList_[c->updateIndex_] == c) {
             updateList_[c->updateIndex_] = nullptr;
@@ -249,6 +270,7 @@ void Runtime::RemoveFromLists(Component* c) {
 
 void Runtime::RegisterObject(std::unique_ptr<GameObject> object) {
     GameObject* go = object.get();
+    go->creationIndex_ = creationOrder_.size();
     creationOrder_.push_back(go);
     objects_[go->GetInstanceID()] = std::move(object);
 }
@@ -256,8 +278,8 @@ void Runtime::RegisterObject(std::unique_ptr<GameObject> object) {
 void Runtime::ReleaseObject(GameObject* object) {
     auto it = objects_.find(object->GetInstanceID());
     if (it == objects_.end()) return;
-    auto pos = std::find(creationOrder_.rbegin(), creationOrder_.rend(), object);
-    if (pos != creationOrder_.rend()) *pos = nullptr;
+    if (object->creationIndex_ < creationOrder_.size() && creationOrder_[object->creationIndex_] == object)
+        creationOrder_[object->creationIndex_] = nullptr;
     ++releasedSinceCompact_;
     std::unique_ptr<GameObject> owned = std::move(it->second);
     objects_.erase(it);
@@ -277,8 +299,10 @@ std::vector<GameObject*> Runtime::AllObjects() const {
 }
 
 void Runtime::ScheduleDestroy(Object* object, float delaySeconds) {
-    if (delaySeconds > 0.0f) destroyLater_.push_back({Ref<Object>(object), Time::time() + delaySeconds});
-    else destroyNow_.push_back(Ref<Object>(object));
+    if (delaySeconds > 0.0f)
+        destroyLater_.push_back({Ref<Object>(object), Time::time() + delaySeconds});
+    else
+        destroyNow_.push_back(Ref<Object>(object));
 }
 
 bool Runtime::IsDestroyPending(const Object* object) const {

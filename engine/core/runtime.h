@@ -25,7 +25,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/object.h"
+#include "engine/core/type_info.h"
 
 namespace Engine {
 
@@ -106,6 +108,24 @@ public:
     // Called on every runtime's construction and destruction; process-wide state resets here.
     static void RegisterLifetimeHooks(std::function<void()> onStart, std::function<void()> onStop);
 
+    // Enabled components on active objects of a tracked class `T` (or a subclass), in creation order
+    // (see component_registry.h). The list is a copy: callers may enable and disable while walking it.
+    template <class T>
+    std::vector<T*> Enabled() {
+        std::vector<T*> out;
+        const std::vector<Component*>& items = Registry(T::StaticType()).Items();
+        out.reserve(items.size());
+        for (Component* c : items)
+            if (T* t = AsTracked<T>(c)) out.push_back(t);
+        return out;
+    }
+    template <class T, class C>
+    static T* AsTracked(C* c) {
+        return c->GetType().IsSubclassOf(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    }
+    // The registry of a tracked class (its own, or its nearest tracked base's).
+    ComponentRegistry& Registry(const TypeInfo& type);
+
     // ---- for the engine's own modules ----
     void RegisterObject(std::unique_ptr<GameObject> object);
     void ScheduleDestroy(Object* object, float delaySeconds);
@@ -134,6 +154,10 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+
+    // Before the objects: destroying a component leaves its registry.
+    std::unordered_map<const TypeInfo*, ComponentRegistry> registries_;
+    ComponentRegistry untracked_;
 
     // Objects are owned here; order of insertion is creation order.
     std::unordered_map<uint32_t, std::unique_ptr<GameObject>> objects_;

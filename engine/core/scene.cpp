@@ -1,9 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +11,7 @@
 #include "engine/core/scene_builder.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 
 namespace Engine {
 namespace {
@@ -20,22 +19,31 @@ std::map<std::string, std::string>& SceneTexts() {
     static std::map<std::string, std::string> texts;
     return texts;
 }
-SceneManager& Manager() { return Runtime::Current().scenes(); }
+SceneManager& Manager() {
+    return Runtime::Current().scenes();
+}
 
 bool ValidSceneName(const std::string& name) {
     return !name.empty() && name.find("..") == std::string::npos && name[0] != '/';
 }
 
-std::string ScenePath(const std::string& name) { return Application::AssetsPath() + "/scenes/" + name + ".json"; }
+std::string ScenePath(const std::string& name) {
+    return Application::AssetsPath() + "/scenes/" + name + ".json";
+}
 
+std::string SceneFile(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
+
+// nullopt when there is no such scene; throws a LoadError when the file is there but cannot be read.
 std::optional<std::string> SceneText(const std::string& name) {
     if (auto it = SceneTexts().find(name); it != SceneTexts().end()) return it->second;
     if (!ValidSceneName(name)) return std::nullopt;
-    std::ifstream in(ScenePath(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    DataFileRead file = ReadDataFile(ScenePath(name), DataFileLimit::kJson);
+    if (file) return std::move(file.bytes);
+    if (file.error == "not found") return std::nullopt;
+    throw LoadError(SceneFile(name), "", "", "the file " + file.error,
+                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
 }
 }  // namespace
 
@@ -57,11 +65,19 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return Manager().sceneLoaded_; }
-Event<Scene*>& SceneManager::sceneUnloaded() { return Manager().sceneUnloaded_; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Manager().sceneLoaded_;
+}
+Event<Scene*>& SceneManager::sceneUnloaded() {
+    return Manager().sceneUnloaded_;
+}
 
-void SceneManager::RegisterSceneText(const std::string& name, std::string json) { SceneTexts()[name] = std::move(json); }
-void SceneManager::ClearRegisteredScenes() { SceneTexts().clear(); }
+void SceneManager::RegisterSceneText(const std::string& name, std::string json) {
+    SceneTexts()[name] = std::move(json);
+}
+void SceneManager::ClearRegisteredScenes() {
+    SceneTexts().clear();
+}
 
 bool SceneManager::SceneExists(const std::string& name) {
     if (SceneTexts().count(name)) return true;
@@ -96,7 +112,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
         op->failed_ = true;
         return op;
     }
-    Manager().requests_.push_back({Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
+    Manager().requests_.push_back(
+        {Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
     return op;
 }
 
@@ -105,7 +122,9 @@ bool SceneManager::IsSceneLoaded(const std::string& name) {
     return s && s->loaded_;
 }
 
-Scene* SceneManager::GetActiveScene() { return Manager().active_; }
+Scene* SceneManager::GetActiveScene() {
+    return Manager().active_;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     SceneManager& m = Manager();
@@ -130,9 +149,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(LoadedScenes().size());
+}
 
-Scene* SceneManager::PersistentScene() { return Manager().persistent_.get(); }
+Scene* SceneManager::PersistentScene() {
+    return Manager().persistent_.get();
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
@@ -204,24 +227,35 @@ void SceneManager::Unload(Scene* scene) {
             }
 }
 
+std::vector<GameObject*> SceneManager::BuildSceneText(std::string_view text, const std::string& file) {
+    Json j = ParseDataText(text, file);
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.strictKeys = true;
+    ctx.loadAsset = [&ctx](const std::string& path, const TypeInfo* wanted) {
+        return Resources::LoadAssetFrom(path, wanted, ctx);
+    };
+    if (!j.is_object()) ctx.Expected("a scene (an object with its entries under \"objects\")", j);
+    auto objects = j.find("objects");
+    if (objects == j.end()) ctx.Fail("a scene file holds its entries under \"objects\"");
+    for (const auto& [key, value] : j.items())
+        if (key != "objects") {
+            ctx.PushField(key.c_str());
+            ctx.Fail(LoadErrorKind::UnknownKey, "no such key of a scene file; it holds only \"objects\"");
+        }
+    return SceneBuilder::Build(*objects, ctx, false);
+}
+
 bool SceneManager::Load(const Request& request) {
-    auto text = SceneText(request.name);
-    const std::string file = "scenes/" + request.name + ".json";
-    if (!text) {
-        Log::Error("Scene '" + request.name + "' couldn't be loaded because it does not exist");
-        return false;
-    }
+    const std::string file = SceneFile(request.name);
     std::vector<GameObject*> roots;
     try {
-        Json j = Json::parse(*text);
-        LoadContext ctx;
-        ctx.file = file;
-        ctx.loadAsset = [](const std::string& path, const TypeInfo* wanted) { return Resources::LoadAsset(path, wanted); };
-        if (!j.is_object() || !j.contains("objects")) ctx.Fail("a scene file holds its entries under \"objects\"");
-        roots = SceneBuilder::Build(j["objects"], ctx, false);
-    } catch (const Json::exception& e) {
-        Log::Error(file + ": not valid JSON: " + e.what());
-        return false;
+        auto text = SceneText(request.name);
+        if (!text) {
+            Log::Error("Scene '" + request.name + "' couldn't be loaded because it does not exist");
+            return false;
+        }
+        roots = BuildSceneText(*text, file);
     } catch (const std::exception& e) {
         Log::Error(std::string("Scene '") + request.name + "' failed to load: " + e.what());
         return false;
@@ -243,8 +277,10 @@ void SceneManager::ProcessRequests() {
     if (requests_.empty()) return;
     std::vector<Request> now, later;
     for (Request& r : requests_) {
-        bool ready = r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
-        if (r.operation && r.frameRequested < Time::frameCount()) r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
+        bool ready =
+            r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
+        if (r.operation && r.frameRequested < Time::frameCount())
+            r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
         (ready ? now : later).push_back(std::move(r));
     }
     requests_ = std::move(later);

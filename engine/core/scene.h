@@ -5,7 +5,9 @@
 // scene-activation phase of the next frame: in single mode every object of the loaded scenes that is not
 // kept across loads is destroyed first, then the new scene's objects are created in file order. A file
 // that fails to load is reported with its file, object path and field, and nothing of it is loaded: the
-// current scenes stay as they are.
+// current scenes stay as they are. Keys that name nothing (a misspelt field) are errors too, and so are a
+// file larger than the data-file limit, nesting deeper than the load limits (reflect.h) and a template
+// that contains itself.
 //
 // File format (JSON):
 //   { "objects": [ { "name": "Camera", "id": "cam", "tag": "MainCamera", "layer": 0, "active": true,
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/events.h"
@@ -98,6 +101,10 @@ public:
     // Test and tool support: scene text by name, instead of a file.
     static void RegisterSceneText(const std::string& name, std::string json);
     static void ClearRegisteredScenes();
+    // A scene file's objects from text in memory (tools, tests, fuzzing), built detached and inactive as a
+    // load would build them; a broken text throws a LoadError naming `file`, and nothing of it remains.
+    // SceneBuilder::Attach adds the roots to a scene, SceneBuilder::Discard frees them. Needs a Runtime.
+    static std::vector<GameObject*> BuildSceneText(std::string_view text, const std::string& file);
 
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
     static Event<Scene*>& sceneUnloaded();

@@ -8,62 +8,122 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
+#include <unordered_map>
+
 namespace Engine {
 namespace {
 
-
 void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
     if (auto it = entry.find("position"); it != entry.end()) {
-        ctx.fieldPath = {"position"};
+        ctx.PushField("position");
         Vec3 p;
         FieldCodec<Vec3>::Read(p, *it, ctx);
         t->SetLocalPosition(p);
+        ctx.PopField();
     }
     if (auto it = entry.find("rotation"); it != entry.end()) {
-        ctx.fieldPath = {"rotation"};
+        ctx.PushField("rotation");
         Quat q;
         FieldCodec<Quat>::Read(q, *it, ctx);
         t->SetLocalRotation(q);
+        ctx.PopField();
     }
     if (auto it = entry.find("scale"); it != entry.end()) {
-        ctx.fieldPath = {"scale"};
+        ctx.PushField("scale");
         Vec3 s;
-        if (it->is_number()) s = Vec3{it->get<float>(), it->get<float>(), it->get<float>()};
-        else FieldCodec<Vec3>::Read(s, *it, ctx);
+        if (it->is_number()) {
+            float uniform;
+            FieldCodec<float>::Read(uniform, *it, ctx);
+            s = Vec3{uniform, uniform, uniform};
+        } else {
+            FieldCodec<Vec3>::Read(s, *it, ctx);
+        }
         t->SetLocalScale(s);
+        ctx.PopField();
     }
-    ctx.fieldPath.clear();
+}
+
+const std::vector<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                              "active",     "position", "rotation", "scale",
+                                              "components", "children", "template"};
+
+// The fields a class lists, once per class (unknown keys are rare; this is their slow path only).
+const std::vector<std::string>& FieldNamesOf(const TypeInfo& type) {
+    static std::unordered_map<const TypeInfo*, std::vector<std::string>> names;
+    auto it = names.find(&type);
+    if (it == names.end())
+        it = names.emplace(&type, type.fieldNames ? type.fieldNames() : std::vector<std::string>{}).first;
+    return it->second;
+}
+
+const std::string& ReadString(const Json& entry, const char* key, const std::string& fallback,
+                              LoadContext& ctx) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return fallback;
+    if (!it->is_string()) {
+        ctx.PushField(key);
+        ctx.Expected("a string", *it);
+    }
+    return it->get_ref<const std::string&>();
 }
 
 }  // namespace
 
-// "type", "id" and "enabled" beside the fields belong to the entry; a designer field that shares one of
-// those names ("type" is a common one) is written inside "fields", which is read last.
+// "type", "id" and "fields" (and for data assets "name") beside the fields belong to the entry; a designer
+// field that shares one of those names ("type" is a common one) is written inside "fields", read last.
 void ReadComponentFields(const TypeInfo& type, Object& target, const Json& entry, LoadContext& ctx) {
-    Json fields = entry;
-    fields.erase("type");
-    fields.erase("id");
-    fields.erase("fields");
-    type.read(target, fields, ctx);
+    ctx.skipEntryKeys = true;
+    type.read(target, entry, ctx);
+    if (ctx.strictKeys)
+        CheckUnknownKeys(entry, ctx.matchedKeys, FieldNamesOf(type), type.name,
+                         {"type", "id", "fields", "name"}, ctx);
     if (auto inner = entry.find("fields"); inner != entry.end()) {
-        if (!inner->is_object()) ctx.Fail("\"fields\" must be an object");
+        ctx.PushField("fields");
+        if (!inner->is_object()) ctx.Expected("an object", *inner);
         type.read(target, *inner, ctx);
+        if (ctx.strictKeys) CheckUnknownKeys(*inner, ctx.matchedKeys, FieldNamesOf(type), type.name, {}, ctx);
+        ctx.PopField();
     }
 }
 
-GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                                      std::vector<GameObject*>& made) {
+static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
+    ctx.PushField("layer");
+    if (value.is_string()) {
+        const int layer = LayerMask::NameToLayer(value.get_ref<const std::string&>());
+        if (layer < 0)
+            ctx.Fail(LoadErrorKind::UnknownName, "unknown layer \"" + value.get<std::string>() + "\"");
+        go->SetLayer(layer);
+    } else if (value.is_number()) {
+        int layer = 0;
+        FieldCodec<int>::Read(layer, value, ctx);
+        if (layer < 0 || layer > 31)
+            ctx.Fail(LoadErrorKind::OutOfRange,
+                     "a layer is from 0 to 31 or a layer name, got " + value.dump());
+        go->SetLayer(layer);
+    } else {
+        ctx.Expected("a layer number or name", value);
+    }
+    ctx.PopField();
+}
+
+GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx,
+                                      bool asTemplate, std::vector<GameObject*>& made, int depth) {
     Runtime& rt = Runtime::Current();
-    const std::string parentPath = ctx.objectPath;
-    if (!entry.is_object()) ctx.Fail("an object entry must be a JSON object");
-    std::string name = entry.value("name", std::string("GameObject"));
-    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    if (!entry.is_object()) ctx.Expected("an object entry", entry);
+    if (depth > LoadLimits::kObjectDepth)
+        ctx.Fail(LoadErrorKind::TooDeep,
+                 "objects nest more than " + std::to_string(LoadLimits::kObjectDepth) + " levels deep");
+    static const std::string kDefaultName = "GameObject";
+    const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
 
     GameObject* go;
     if (auto tpl = entry.find("template"); tpl != entry.end()) {
-        if (!tpl->is_string()) ctx.Fail("\"template\" must be a path");
-        GameObject* original = Resources::LoadTemplate(tpl->get<std::string>());
-        if (!original) ctx.Fail("cannot load template \"" + tpl->get<std::string>() + "\"");
+        ctx.PushField("template");
+        if (!tpl->is_string()) ctx.Expected("a template path", *tpl);
+        const std::string& path = tpl->get_ref<const std::string&>();
+        GameObject* original = Resources::LoadTemplateFrom(path, ctx);
+        if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
+        ctx.PopField();
         go = CloneDetached(*original, asTemplate);
         if (entry.contains("name")) go->SetName(name);
     } else {
@@ -78,81 +138,114 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
         go->transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(go->transform_);
     }
-    if (auto it = entry.find("tag"); it != entry.end()) {
-        if (!it->is_string()) ctx.Fail("\"tag\" must be a text");
-        go->tag_ = it->get<std::string>();
+    const GameObject* outer = ctx.object;
+    ctx.object = go;
+    if (ctx.strictKeys) {
+        size_t known = 0;
+        for (const std::string& key : kObjectKeys) known += entry.contains(key) ? 1 : 0;
+        CheckUnknownKeys(entry, known, kObjectKeys, "an object entry", {}, ctx);
     }
-    if (auto it = entry.find("layer"); it != entry.end()) {
-        if (it->is_number_integer()) go->SetLayer(it->get<int>());
-        else if (it->is_string()) {
-            int layer = LayerMask::NameToLayer(it->get<std::string>());
-            if (layer < 0) ctx.Fail("unknown layer \"" + it->get<std::string>() + "\"");
-            go->SetLayer(layer);
-        } else {
-            ctx.Fail("\"layer\" must be a number or a layer name");
-        }
-    }
+    go->tag_ = ReadString(entry, "tag", go->tag_, ctx);
+    if (auto it = entry.find("layer"); it != entry.end()) ReadLayer(go, *it, ctx);
     if (auto it = entry.find("active"); it != entry.end()) {
-        if (!it->is_boolean()) ctx.Fail("\"active\" must be true or false");
+        ctx.PushField("active");
+        if (!it->is_boolean()) ctx.Expected("true or false", *it);
         go->activeSelf_ = it->get<bool>();
+        ctx.PopField();
     }
     ReadTransform(go->transform_, entry, ctx);
     if (auto it = entry.find("id"); it != entry.end()) {
-        if (!it->is_string()) ctx.Fail("\"id\" must be a text");
-        if (!ctx.ids.emplace(it->get<std::string>(), go).second) ctx.Fail("duplicate id \"" + it->get<std::string>() + "\"");
+        ctx.PushField("id");
+        if (!it->is_string()) ctx.Expected("a string", *it);
+        if (!ctx.ids.emplace(it->get<std::string>(), go).second)
+            ctx.Fail("duplicate id \"" + it->get<std::string>() + "\"");
+        ctx.PopField();
     }
     if (auto list = entry.find("components"); list != entry.end()) {
-        if (!list->is_array()) ctx.Fail("\"components\" must be a list");
-        for (const Json& c : *list) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        ctx.PushField("components");
+        if (!list->is_array()) ctx.Expected("a list", *list);
+        ctx.PopField();
+        for (size_t index = 0; index < list->size(); ++index) {
+            const Json& c = (*list)[index];
+            auto typeKey = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || typeKey == c.end() || !typeKey->is_string()) {
+                ctx.PushField("components");
+                ctx.PushIndex(index);
                 ctx.Fail("a component entry needs a \"type\"");
-            const std::string typeName = c["type"].get<std::string>();
-            ctx.fieldPath = {typeName};
+            }
+            const std::string& typeName = typeKey->get_ref<const std::string&>();
             const TypeInfo* type = TypeRegistry::Find(typeName);
-            if (!type) ctx.Fail("unknown component type \"" + typeName + "\"");
+            if (!type) {
+                ctx.PushField("components");
+                ctx.PushIndex(index);
+                ctx.Fail(LoadErrorKind::UnknownName, "unknown component type \"" + typeName + "\"");
+            }
+            ctx.PushField(type->name.c_str());
             if (type == &Transform::StaticType()) {
                 ctx.Fail("the transform is given by \"position\", \"rotation\" and \"scale\"");
             }
             if (!type->IsSubclassOf(Component::StaticType()) || !type->create)
                 ctx.Fail("\"" + typeName + "\" is not a component that can be added");
-            std::unique_ptr<Object> made = type->create();
-            auto* component = static_cast<Component*>(made.release());
+            std::unique_ptr<Object> created = type->create();
+            auto* component = static_cast<Component*>(created.release());
             component->gameObject_ = go;
             go->components_.push_back(std::unique_ptr<Component>(component));
-            ctx.fieldPath.clear();
-            ctx.fieldPath.push_back(typeName);
             ReadComponentFields(*type, *component, c, ctx);
-            ctx.fieldPath.clear();
             if (auto id = c.find("id"); id != c.end()) {
-                if (!id->is_string()) ctx.Fail("\"id\" must be a text");
+                ctx.PushField("id");
+                if (!id->is_string()) ctx.Expected("a string", *id);
                 if (!ctx.ids.emplace(id->get<std::string>(), component).second)
                     ctx.Fail("duplicate id \"" + id->get<std::string>() + "\"");
+                ctx.PopField();
             }
+            ctx.PopField();
         }
     }
     if (auto children = entry.find("children"); children != entry.end()) {
-        if (!children->is_array()) ctx.Fail("\"children\" must be a list");
-        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made);
+        if (!children->is_array()) {
+            ctx.PushField("children");
+            ctx.Expected("a list", *children);
+        }
+        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made, depth + 1);
     }
-    ctx.objectPath = parentPath;
+    ctx.object = outer;
     return go;
 }
 
-std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& ctx, bool asTemplates) {
-    std::vector<GameObject*> roots, made;
+template <class BuildAll>
+static void BuildOrDiscard(LoadContext& ctx, std::vector<GameObject*>& made, BuildAll&& build) {
     try {
-        if (!objects.is_array()) ctx.Fail("\"objects\" must be a list");
-        for (const Json& entry : objects) roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made));
+        build();
         ctx.RunFixups();
     } catch (...) {
         // Roots of the partial build, including one whose children failed.
         std::vector<GameObject*> partialRoots;
         for (GameObject* go : made)
             if (!go->parentObject()) partialRoots.push_back(go);
-        Discard(partialRoots);
+        SceneBuilder::Discard(partialRoots);
         throw;
     }
+}
+
+std::vector<GameObject*> SceneBuilder::Build(const Json& objects, LoadContext& ctx, bool asTemplates) {
+    std::vector<GameObject*> roots, made;
+    BuildOrDiscard(ctx, made, [&] {
+        if (!objects.is_array()) {
+            ctx.PushField("objects");
+            ctx.Expected("a list", objects);
+        }
+        roots.reserve(objects.size());
+        for (const Json& entry : objects)
+            roots.push_back(BuildObject(entry, nullptr, ctx, asTemplates, made, 0));
+    });
     return roots;
+}
+
+GameObject* SceneBuilder::BuildSingle(const Json& entry, LoadContext& ctx, bool asTemplate) {
+    std::vector<GameObject*> made;
+    GameObject* root = nullptr;
+    BuildOrDiscard(ctx, made, [&] { root = BuildObject(entry, nullptr, ctx, asTemplate, made, 0); });
+    return root;
 }
 
 void SceneBuilder::Attach(Scene* scene, const std::vector<GameObject*>& roots) {
@@ -221,8 +314,8 @@ GameObject* SceneBuilder::CloneDetached(const GameObject& original, bool asTempl
     return static_cast<GameObject*>(ctx.map.at(&original));
 }
 
-GameObject* SceneBuilder::Clone(const GameObject& original, const Vec3& localPosition, const Quat& localRotation,
-                                GameObject* parent) {
+GameObject* SceneBuilder::Clone(const GameObject& original, const Vec3& localPosition,
+                                const Quat& localRotation, GameObject* parent) {
     Runtime& rt = Runtime::Current();
     GameObject* root = CloneDetached(original, false);
     root->SetName(original.name() + "(Clone)");

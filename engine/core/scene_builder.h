@@ -16,7 +16,8 @@ class Scene;
 struct TypeInfo;
 class Object;
 
-// Reads a component or data-asset entry's designer fields (the entry's own keys aside; see scene.h).
+// Reads a component or data-asset entry's designer fields (the entry's own keys aside; see scene.h). With
+// `ctx.strictKeys`, a key that names no field is an error that offers the closest field name.
 void ReadComponentFields(const TypeInfo& type, Object& target, const nlohmann::json& entry, LoadContext& ctx);
 
 class SceneBuilder {
@@ -24,6 +25,8 @@ public:
     // Reads a list of object entries into detached, inactive objects. Throws LoadError; objects made
     // before the error are discarded.
     static std::vector<GameObject*> Build(const nlohmann::json& objects, LoadContext& ctx, bool asTemplates);
+    // One object entry (a template file's "object"), the same way.
+    static GameObject* BuildSingle(const nlohmann::json& entry, LoadContext& ctx, bool asTemplate);
     // Adds roots to a scene in order and activates them.
     static void Attach(Scene* scene, const std::vector<GameObject*>& roots);
     // Frees objects that were never attached; no hooks run.
@@ -35,7 +38,7 @@ public:
 
 private:
     static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
-                                   bool asTemplate, std::vector<GameObject*>& made);
+                                   bool asTemplate, std::vector<GameObject*>& made, int depth);
     static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
 };
 

@@ -15,7 +15,8 @@
 // When waits resume (see the frame order in runtime.h):
 // - every wait but EndOfFrame resumes at the earliest in the after-updates task pass of the next frame;
 //   conditions and timers are checked once per frame in that pass;
-// - EndOfFrame resumes at the end of the current frame, or of the next one when yielded at the end of a frame;
+// - EndOfFrame resumes at the end of the current frame, or of the next one when yielded at the end of a
+// frame;
 // - a task started or resumed during a pass is not resumed again in that pass.
 // A task stops when its host component is destroyed or its object is deactivated, not when the component
 // is merely disabled. An exception escaping a task ends that task only and is logged.
@@ -62,6 +63,12 @@ public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
+        // The common waits change only the kind: no std::function is built or moved per frame.
+        void WaitFor(WaitKind kind, float seconds = 0.0f) {
+            wait.kind = kind;
+            wait.seconds = seconds;
+            if (wait.condition) wait.condition = nullptr;
+        }
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -104,7 +111,9 @@ struct Task::ChildAwaiter {
     void await_suspend(Handle parent);
     void await_resume() const noexcept {}
 };
-inline Task::ChildAwaiter Task::operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
+inline Task::ChildAwaiter Task::operator co_await() && {
+    return ChildAwaiter{std::move(*this), {}};
+}
 
 // Awaitable wait objects; they can be created once and awaited many times.
 struct WaitBase {
@@ -112,20 +121,20 @@ struct WaitBase {
     void await_resume() const noexcept {}
 };
 struct NextFrame : WaitBase {
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::NextFrame}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::NextFrame); }
 };
 struct EndOfFrame : WaitBase {
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::EndOfFrame}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::EndOfFrame); }
 };
 struct WaitForSeconds : WaitBase {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Seconds, seconds}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::Seconds, seconds); }
 };
 struct WaitForSecondsRealtime : WaitBase {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::SecondsRealtime, seconds}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::SecondsRealtime, seconds); }
 };
 // g++ 12 destroys temporaries of a `co_await` operand twice when they have destructors (a lambda that
 // captures a string or shared_ptr by value, a std::function made on the spot). A condition passed as a
@@ -133,19 +142,20 @@ struct WaitForSecondsRealtime : WaitBase {
 // name the condition first (`auto done = [name] {...}; co_await WaitUntil(done);`), which the compiler
 // handles correctly.
 template <class F>
-concept SafeWaitCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+concept SafeWaitCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 struct WaitUntil : WaitBase {
     std::function<bool()> condition;
     template <class F>
-        requires SafeWaitCondition<F>
+    requires SafeWaitCondition<F>
     explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Until, 0.0f, condition}; }
 };
 struct WaitWhile : WaitBase {
     std::function<bool()> condition;
     template <class F>
-        requires SafeWaitCondition<F>
+    requires SafeWaitCondition<F>
     explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::While, 0.0f, condition}; }
 };

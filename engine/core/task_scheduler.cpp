@@ -22,20 +22,66 @@ bool Task::ChildAwaiter::await_ready() {
     return !rt.tasks().IsRunning(started);
 }
 
-void Task::ChildAwaiter::await_suspend(Handle parent) { parent.promise().wait = {WaitKind::Task, 0.0f, {}, started}; }
+void Task::ChildAwaiter::await_suspend(Handle parent) {
+    parent.promise().wait = {WaitKind::Task, 0.0f, {}, started};
+}
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+}
+
+[[gnu::always_inline]] inline void TaskScheduler::Place(uint32_t index) {
+    Record& r = records_[index];
+    r.frameYielded = Time::frameCount();
+    const WaitKind kind = r.coroutine.promise().wait.kind;
+    r.kind = kind;
+    if (kind == WaitKind::Seconds)
+        r.waitStart = Time::time();
+    else if (kind == WaitKind::SecondsRealtime)
+        r.waitStart = Time::unscaledTime();
+    const TaskHandle h{index, r.generation};
+    if (kind == WaitKind::EndOfFrame)
+        endOfFrame_.push_back(h);
+    else
+        afterUpdate_.push_back(h);
+}
+
+// The pass's hot path, inlined into it; everything rare is out of line.
+[[gnu::always_inline]] inline void TaskScheduler::Resume(uint32_t index) {
+    const uint32_t outer = current_;
+    current_ = index;
+    records_[index].stepping = true;
+    Task::Handle coroutine = records_[index].coroutine;
+    coroutine.resume();
+    current_ = outer;
+    Record& r = records_[index];  // the table may have grown during the step
+    r.stepping = false;
+    if (coroutine.promise().error) [[unlikely]] {
+        Failed(index);
+        return;
+    }
+    // A host destroyed during the step stopped its tasks (stopRequested); the next pass checks liveness.
+    if (coroutine.done() || r.stopRequested) [[unlikely]] {
+        Finish(index);
+        return;
+    }
+    Place(index);
+}
+
+void TaskScheduler::Step(uint32_t index) {
+    Resume(index);
+}
 
 Component* TaskScheduler::CurrentHost() const {
-    return stepping_.empty() ? nullptr : records_[stepping_.back()].host;
+    return current_ ? records_[current_].host : nullptr;
 }
 
 TaskHandle TaskScheduler::Start(Component* host, Task task) {
     if (!task.IsValid()) return {};
     GameObject* go = host->gameObject();
     if (!go || !go->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + (go ? go->name() : host->name()) +
-                   "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (go ? go->name() : host->name()) + "' is inactive!");
         return {};
     }
     uint32_t index;
@@ -60,7 +106,9 @@ TaskHandle TaskScheduler::Start(Component* host, Task task) {
     return handle;
 }
 
-bool TaskScheduler::IsRunning(TaskHandle h) const { return Valid(h); }
+bool TaskScheduler::IsRunning(TaskHandle h) const {
+    return Valid(h);
+}
 
 void TaskScheduler::Stop(TaskHandle h) {
     if (!Valid(h)) return;
@@ -89,44 +137,17 @@ void TaskScheduler::Finish(uint32_t index) {
     if (coroutine) coroutine.destroy();
 }
 
-void TaskScheduler::Step(uint32_t index) {
-    {
-        Record& r = records_[index];
-        r.stepping = true;
-        stepping_.push_back(index);
-    }
-    Task::Handle coroutine = records_[index].coroutine;
-    coroutine.resume();
-    stepping_.pop_back();
-    Record& r = records_[index];  // the table may have grown during the step
-    r.stepping = false;
-    if (coroutine.promise().error) {
-        try {
-            std::rethrow_exception(coroutine.promise().error);
-        } catch (const std::exception& e) {
-            Log::Error("Frame task on " + (r.hostRef ? r.hostRef->ToString() : std::string("a destroyed host")) +
-                       " failed: " + e.what());
-        } catch (...) {
-            Log::Error("Frame task failed with an unknown error");
-        }
-        Finish(index);
-        return;
-    }
-    if (coroutine.done() || r.stopRequested || !r.hostRef) {
-        Finish(index);
-        return;
-    }
-    Place(index);
-}
-
-void TaskScheduler::Place(uint32_t index) {
+void TaskScheduler::Failed(uint32_t index) {
     Record& r = records_[index];
-    r.frameYielded = Time::frameCount();
-    const WaitRequest& w = r.coroutine.promise().wait;
-    r.waitStart = w.kind == WaitKind::SecondsRealtime ? Time::unscaledTime() : Time::time();
-    TaskHandle h{index, r.generation};
-    if (w.kind == WaitKind::EndOfFrame) endOfFrame_.push_back(h);
-    else afterUpdate_.push_back(h);
+    try {
+        std::rethrow_exception(r.coroutine.promise().error);
+    } catch (const std::exception& e) {
+        Log::Error("Frame task on " + (r.hostRef ? r.hostRef->ToString() : std::string("a destroyed host")) +
+                   " failed: " + e.what());
+    } catch (...) {
+        Log::Error("Frame task failed with an unknown error");
+    }
+    Finish(index);
 }
 
 bool TaskScheduler::IsDue(const Record& r) const {
@@ -135,37 +156,54 @@ bool TaskScheduler::IsDue(const Record& r) const {
     switch (w.kind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
-        case WaitKind::EndOfFrame: return true;
-        case WaitKind::Seconds: return Time::time() - r.waitStart >= w.seconds - 1e-5f;
-        case WaitKind::SecondsRealtime: return Time::unscaledTime() - r.waitStart >= w.seconds - 1e-5f;
-        case WaitKind::Until: return !w.condition || w.condition();
-        case WaitKind::While: return !w.condition || !w.condition();
-        case WaitKind::Task: return !IsRunning(w.task);
+        case WaitKind::EndOfFrame:
+            return true;
+        case WaitKind::Seconds:
+            return Time::time() - r.waitStart >= w.seconds - 1e-5f;
+        case WaitKind::SecondsRealtime:
+            return Time::unscaledTime() - r.waitStart >= w.seconds - 1e-5f;
+        case WaitKind::Until:
+            return !w.condition || w.condition();
+        case WaitKind::While:
+            return !w.condition || !w.condition();
+        case WaitKind::Task:
+            return !IsRunning(w.task);
     }
     return true;
+}
+
+bool TaskScheduler::IsDueChecked(uint32_t index) {
+    try {
+        return IsDue(records_[index]);
+    } catch (const std::exception& e) {
+        Log::Error("Frame task wait condition failed: " + std::string(e.what()));
+        Finish(index);
+        return false;
+    }
 }
 
 void TaskScheduler::RunAfterUpdatePass() {
     scratch_.clear();
     std::swap(scratch_, afterUpdate_);
     std::vector<TaskHandle> pass = std::move(scratch_);
-    for (TaskHandle h : pass) {
-        if (!Valid(h)) continue;
+    afterUpdate_.reserve(pass.size());
+    const int64_t frame = Time::frameCount();
+    for (const TaskHandle h : pass) {
         Record& r = records_[h.index];
-        if (!r.hostRef) {
-            Finish(h.index);
+        // A stopped task has a new generation. A live one has a live host: destroying or deactivating
+        // a host stops its tasks, and so does freeing it.
+        if (r.generation != h.generation || !r.alive) continue;
+        if (r.frameYielded >= frame) {
+            afterUpdate_.push_back(h);  // yielded in this frame: due at the earliest in the next
             continue;
         }
-        bool due;
-        try {
-            due = IsDue(r);
-        } catch (const std::exception& e) {
-            Log::Error("Frame task wait condition failed: " + std::string(e.what()));
-            Finish(h.index);
+        // Next-frame waits (the common case) are due now; timers and conditions are asked.
+        const WaitKind kind = r.kind;
+        if (kind != WaitKind::NextFrame && kind != WaitKind::None && !IsDueChecked(h.index)) {
+            if (Valid(h)) afterUpdate_.push_back(h);
             continue;
         }
-        if (due) Step(h.index);
-        else afterUpdate_.push_back(h);
+        Resume(h.index);
     }
     pass.clear();
     scratch_ = std::move(pass);  // keep the capacity for the next frame

@@ -37,13 +37,17 @@ private:
         bool alive = false;
         bool stepping = false;
         bool stopRequested = false;
+        WaitKind kind = WaitKind::None;  // the wait of the last yield, kept beside the hot fields
         int64_t frameYielded = 0;
         float waitStart = 0.0f;
     };
     void Step(uint32_t index);
+    void Resume(uint32_t index);
+    void Failed(uint32_t index);  // logs the error that ended a task's step and ends it
     void Finish(uint32_t index);
     void Place(uint32_t index);
     bool IsDue(const Record& r) const;
+    bool IsDueChecked(uint32_t index);  // IsDue, ending the task when its condition throws
     bool Valid(TaskHandle h) const {
         return h.index != 0 && h.index < records_.size() && records_[h.index].generation == h.generation &&
                records_[h.index].alive;
@@ -52,7 +56,7 @@ private:
     std::vector<Record> records_ = std::vector<Record>(1);
     std::vector<uint32_t> free_;
     std::vector<TaskHandle> afterUpdate_, endOfFrame_, scratch_;
-    std::vector<uint32_t> stepping_;
+    uint32_t current_ = 0;  // the record being stepped (0: none); nested steps save and restore it
     size_t running_ = 0;
 };
 

@@ -18,12 +18,6 @@ Registry& Reg() {
 }
 }  // namespace
 
-bool TypeInfo::IsSubclassOf(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
-}
-
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const MethodInfo& m : t->methods)
@@ -40,8 +34,10 @@ bool TypeInfo::HasAttribute(std::string_view attribute) const {
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     Registry& r = Reg();
     TypeInfo& ref = *info;
-    if (r.byName.count(ref.name)) Log::Error("Type registered twice under the name \"" + ref.name + "\"");
-    else r.byName[ref.name] = &ref;
+    if (r.byName.count(ref.name))
+        Log::Error("Type registered twice under the name \"" + ref.name + "\"");
+    else
+        r.byName[ref.name] = &ref;
     r.byIndex[ref.index] = &ref;
     r.all.push_back(&ref);
     r.owned.push_back(std::move(info));
@@ -58,7 +54,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index index) {
     return it == Reg().byIndex.end() ? nullptr : it->second;
 }
 
-const std::vector<const TypeInfo*>& TypeRegistry::All() { return Reg().all; }
+const std::vector<const TypeInfo*>& TypeRegistry::All() {
+    return Reg().all;
+}
 
 std::vector<const TypeInfo*> TypeRegistry::DerivedFrom(const TypeInfo& base, bool includeBase) {
     std::vector<const TypeInfo*> out;

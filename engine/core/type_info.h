@@ -59,16 +59,29 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::type_index index = typeid(void);
     bool isAbstract = false;
+    // Enabled components of this class and its subclasses are kept in a runtime registry
+    // (component_registry.h).
+    bool tracked = false;
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract classes
     // Field walks over an object of exactly this class (base fields included).
     std::function<void(Object&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(const Object&, nlohmann::json&)> write;
     std::function<void(const Object& from, Object& to, CloneContext*)> copy;
     std::function<std::vector<std::string>()> fieldNames;
-    std::vector<MethodInfo> methods;  // own methods; FindMethod walks the bases
+    std::vector<MethodInfo> methods;      // own methods; FindMethod walks the bases
     std::vector<std::string> attributes;  // class attributes, e.g. for tools
 
-    bool IsSubclassOf(const TypeInfo& other) const;  // true for the class itself too
+    bool IsSubclassOf(const TypeInfo& other) const {  // true for the class itself too
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
+    // The nearest tracked class of this one's line (itself included), or nullptr.
+    const TypeInfo* TrackedBase() const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t->tracked) return t;
+        return nullptr;
+    }
     const MethodInfo* FindMethod(std::string_view name) const;
     bool HasAttribute(std::string_view attribute) const;
 };
@@ -123,9 +136,13 @@ public:
         return *this;
     }
     TypeBuilder& Method(std::string name, void (T::*fn)(Object*)) {
-        info_.methods.push_back({std::move(name), CallArgument::Kind::Object, [fn](Object& o, const CallArgument& a) {
-                                     (static_cast<T&>(o).*fn)(a.object.Get());
-                                 }});
+        info_.methods.push_back(
+            {std::move(name), CallArgument::Kind::Object,
+             [fn](Object& o, const CallArgument& a) { (static_cast<T&>(o).*fn)(a.object.Get()); }});
+        return *this;
+    }
+    TypeBuilder& Tracked() {
+        info_.tracked = true;
         return *this;
     }
     TypeBuilder& Attribute(std::string attribute) {
@@ -145,27 +162,30 @@ TypeInfo& MakeTypeInfo(const char* name);  // defined in reflect.h
 }  // namespace Engine
 
 // In the class body: declares the class's type identity. `Base` names the parent for Fields chains.
-#define ENGINE_OBJECT(Class, BaseClass)                                                      \
-public:                                                                                      \
-    using Base = BaseClass;                                                                  \
-    static const ::Engine::TypeInfo& StaticType();                                           \
-    const ::Engine::TypeInfo& GetType() const override { return Class::StaticType(); }      \
-                                                                                             \
+#define ENGINE_OBJECT(Class, BaseClass)                  \
+public:                                                  \
+    using Base = BaseClass;                              \
+    using EngineSelf = Class;                            \
+    static const ::Engine::TypeInfo& StaticType();       \
+    const ::Engine::TypeInfo& GetType() const override { \
+        return Class::StaticType();                      \
+    }                                                    \
+                                                         \
 private:
 
 // In the source file, inside the class's namespace; the braces that follow fill in methods.
 // Include "engine/core/reflect.h" in that source file.
-#define ENGINE_REGISTER_AS(Class, NameText)                                                       \
-    static void EngineReflect_##Class(::Engine::TypeBuilder<Class>& type);                        \
-    const ::Engine::TypeInfo& Class::StaticType() {                                               \
-        static const ::Engine::TypeInfo& info = [] () -> const ::Engine::TypeInfo& {              \
-            ::Engine::TypeInfo& t = ::Engine::Detail::MakeTypeInfo<Class>(NameText);              \
-            ::Engine::TypeBuilder<Class> builder(t);                                              \
-            EngineReflect_##Class(builder);                                                       \
-            return t;                                                                             \
-        }();                                                                                      \
-        return info;                                                                              \
-    }                                                                                             \
+#define ENGINE_REGISTER_AS(Class, NameText)                                                              \
+    static void EngineReflect_##Class(::Engine::TypeBuilder<Class>& type);                               \
+    const ::Engine::TypeInfo& Class::StaticType() {                                                      \
+        static const ::Engine::TypeInfo& info = []() -> const ::Engine::TypeInfo& {                      \
+            ::Engine::TypeInfo& t = ::Engine::Detail::MakeTypeInfo<Class>(NameText);                     \
+            ::Engine::TypeBuilder<Class> builder(t);                                                     \
+            EngineReflect_##Class(builder);                                                              \
+            return t;                                                                                    \
+        }();                                                                                             \
+        return info;                                                                                     \
+    }                                                                                                    \
     [[maybe_unused]] static const ::Engine::TypeInfo& engineTypeRegistrar_##Class = Class::StaticType(); \
     static void EngineReflect_##Class([[maybe_unused]] ::Engine::TypeBuilder<Class>& type)
 

@@ -24,12 +24,15 @@ struct EnumNames<ParticleSystemShapeType> {
 template <>
 struct FieldCodec<ParticleRange> {
     static void Read(ParticleRange& v, const Json& j, LoadContext& ctx) {
+        float range[2];
         if (j.is_number()) {
-            v = ParticleRange(j.get<float>());
-        } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            v = ParticleRange(j[0].get<float>(), j[1].get<float>());
+            FieldCodec<float>::Read(range[0], j, ctx);
+            v = ParticleRange(range[0]);
+        } else if (j.is_array() && j.size() == 2) {
+            ReadVector(range, 2, j, ctx);
+            v = ParticleRange(range[0], range[1]);
         } else {
-            ctx.Fail("expected a number or [min, max]");
+            ctx.Expected("a number or [min, max]", j);
         }
     }
     static void Write(const ParticleRange& v, Json& j) {

@@ -6,10 +6,21 @@
 //                                 the bytes go to a temporary file in the same folder, are flushed to disk,
 //                                 and the temporary is renamed over the target. The folder must exist.
 //                                 On failure the temporary is removed and false is returned.
-//   IsAtomicWriteTemporary        whether a file is such a temporary (one a killed process left behind):
-//                                 folders listed for their content skip these.
+//   IsAtomicWriteTemporary        whether a file is such a temporary (one a killed process left behind, or
+//                                 one being written): folders listed for their content skip these.
 //   AppendText                    appends to the file, creating it; not atomic (for logs and journals).
 //   EnsureDirectory               creates the folder and its parents; true if it exists afterwards.
+//
+// Folders the game deletes in hold what other programs may also put on the disk, so deleting goes through:
+//   FolderInside                  the folder with its links resolved, only when that lies inside `root`
+//                                 (a folder that is a link out of the data folder is not followed).
+//   RemoveFileIn                  removes one regular file of such a folder by its plain name (never a link's
+//                                 target, a sub-folder or a path that leaves the folder).
+// A writer that died between creating its temporary and the rename leaves ".<name>.tmp-<pid>-<n>" behind:
+//   (IsAtomicWriteTemporary above is true exactly for these names)
+//   AtomicWriteTarget             "<name>" when the file name is such a temporary, else empty.
+//   IsAbandonedTemporary          true when its writer process no longer runs (this process's own and those
+//                                 of live processes are in use and never abandoned).
 //
 // Paths are std::filesystem::path; a std::string converts implicitly. These helpers do not log: the
 // caller knows what the file is for and reports the failure in those terms.
@@ -36,5 +47,13 @@ bool IsAtomicWriteTemporary(const std::filesystem::path& path);
 bool AppendText(const std::filesystem::path& path, std::string_view text);
 
 bool EnsureDirectory(const std::filesystem::path& path);
+
+std::optional<std::filesystem::path> FolderInside(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& root);
+bool RemoveFileIn(const std::filesystem::path& folder, const std::filesystem::path& root,
+                  std::string_view name, std::string& error);
+
+std::string AtomicWriteTarget(std::string_view fileName);
+bool IsAbandonedTemporary(std::string_view fileName);
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <variant>
@@ -27,6 +28,8 @@ constexpr const char* kFileName = "settings.sqlite";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
+class Statement;
+
 struct Store {
     bool opened = false;
     sqlite3* db = nullptr;  // null after open means memory only for this session
@@ -34,10 +37,11 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, std::optional<Value>, std::less<>> pending;  // nullopt: delete
     bool clearAll = false;
+    // Prepared when the store opens: a store they cannot be prepared on is not used at all.
+    std::unique_ptr<Statement> upsert, remove, clear;
 
-    ~Store() {
-        if (db) sqlite3_close_v2(db);
-    }
+    ~Store();
+    void CloseDatabase();
 };
 
 Store& TheStore() {
@@ -63,7 +67,33 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-enum class OpenOutcome { Ok, Corrupt, Unavailable };
+Store::~Store() {
+    CloseDatabase();
+}
+
+void Store::CloseDatabase() {
+    upsert.reset();
+    remove.reset();
+    clear.reset();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+// The message of the call that just failed, read before a later call can replace it.
+std::string ErrorOf(sqlite3* db, int rc) {
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (message == "not an error" || message.empty()) message = sqlite3_errstr(rc);
+    return message;
+}
+
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kRemove = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kClear = "DELETE FROM settings";
+
+// Foreign: a database that is not a settings store; it is neither read, moved nor changed.
+enum class OpenOutcome { Ok, Corrupt, Foreign, Unavailable };
 
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::Ok;
@@ -114,6 +144,108 @@ std::optional<Value> ReadValue(sqlite3_stmt* row) {
     }
 }
 
+enum class Shape { Empty, Ours, Foreign };
+
+// What the database holds: nothing yet, exactly a settings store (the table and its key index), or
+// something else, described in `what`.
+Shape ShapeOf(sqlite3* db, std::string& what, int& rc) {
+    Statement schema(db, "SELECT type, name, tbl_name FROM sqlite_master ORDER BY rowid");
+    if (!schema.Ok()) {
+        rc = schema.PrepareResult();
+        what = ErrorOf(db, rc);
+        return Shape::Foreign;
+    }
+    bool table = false, empty = true;
+    std::string stranger;  // the first object that is not part of a settings store
+    while ((rc = sqlite3_step(schema.Get())) == SQLITE_ROW) {
+        empty = false;
+        auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(schema.Get(), column);
+            return std::string(value ? reinterpret_cast<const char*>(value) : "");
+        };
+        const std::string type = text(0), name = text(1), owner = text(2);
+        if (type == "table" && name == "settings") {
+            table = true;
+        } else if (name == "settings") {
+            stranger = "\"settings\" is a " + type;  // what a reader of the file would look for first
+        } else if (!(type == "index" && name == "sqlite_autoindex_settings_1" && owner == "settings") &&
+                   stranger.empty()) {
+            stranger = "it holds a " + type + " named \"" + name + "\"";
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        what = ErrorOf(db, rc);
+        return Shape::Foreign;
+    }
+    rc = SQLITE_OK;
+    if (empty) return Shape::Empty;
+    if (!stranger.empty() || !table) {
+        what = stranger.empty() ? "it holds no settings table" : stranger;
+        return Shape::Foreign;
+    }
+    // The columns, in order: key TEXT, the primary key, NOT NULL; kind INTEGER NOT NULL; value.
+    Statement columns(db,
+                      "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings') ORDER BY cid");
+    std::string found;
+    while (columns.Ok() && sqlite3_step(columns.Get()) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(columns.Get(), 0);
+        const unsigned char* type = sqlite3_column_text(columns.Get(), 1);
+        found += std::string(name ? reinterpret_cast<const char*>(name) : "") + " " +
+                 (type ? reinterpret_cast<const char*>(type) : "") + " " +
+                 std::to_string(sqlite3_column_int(columns.Get(), 2)) +
+                 std::to_string(sqlite3_column_int(columns.Get(), 3)) + ";";
+    }
+    if (found != "key TEXT 11;kind INTEGER 10;value  00;") {
+        what = "its settings table has another shape";
+        return Shape::Foreign;
+    }
+    return Shape::Ours;
+}
+
+// A write that changes nothing: the journal must be creatable and the file writable, or every Save would
+// fail.
+std::string ProbeWrite(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return ErrorOf(db, rc);
+    int version = 0;
+    {
+        Statement read(db, "PRAGMA user_version");
+        if (read.Ok() && sqlite3_step(read.Get()) == SQLITE_ROW) version = sqlite3_column_int(read.Get(), 0);
+    }
+    // Setting the same version dirties the header page, which needs the journal.
+    rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
+                      nullptr);
+    std::string reason = rc == SQLITE_OK ? std::string() : ErrorOf(db, rc);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return reason;
+}
+
+std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db, int& rc, std::string& reason) {
+    std::map<std::string, Value, std::less<>> values;
+    Statement select(db, "SELECT key, kind, value FROM settings");
+    if (!select.Ok()) {
+        rc = select.PrepareResult();
+        reason = ErrorOf(db, rc);
+        return values;
+    }
+    while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(select.Get(), 0);
+        if (!key) continue;
+        std::optional<Value> value = ReadValue(select.Get());
+        if (value)
+            values.emplace(std::string(reinterpret_cast<const char*>(key),
+                                       static_cast<size_t>(sqlite3_column_bytes(select.Get(), 0))),
+                           std::move(*value));
+    }
+    if (rc != SQLITE_DONE) {
+        reason = ErrorOf(db, rc);
+        return values;
+    }
+    rc = SQLITE_OK;
+    return values;
+}
+
 OpenResult TryOpen(Store& store) {
     bool existed = FileExists(store.path);
     sqlite3* db = nullptr;
@@ -137,30 +269,34 @@ OpenResult TryOpen(Store& store) {
             return fail({OpenOutcome::Corrupt, "integrity check: " + text});
         }
     }
-    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    std::string what;
+    const Shape shape = ShapeOf(db, what, rc);
     if (rc != SQLITE_OK) return fail(Classify(rc, db, existed));
-    std::map<std::string, Value, std::less<>> values;
-    {
-        Statement select(db, "SELECT key, kind, value FROM settings");
-        // A database with a "settings" table of another shape is not ours to read or to change.
-        if (!select.Ok()) {
-            int primary = select.PrepareResult() & 0xff;
-            if (primary == SQLITE_ERROR) return fail({OpenOutcome::Corrupt, "not a settings store"});
-            return fail(Classify(select.PrepareResult(), db, existed));
+    if (shape == Shape::Foreign) return fail({OpenOutcome::Foreign, what});
+    std::string reason;
+    if (shape == Shape::Ours) {
+        store.values = ReadAll(db, rc, reason);
+        if (rc != SQLITE_OK) {
+            store.values.clear();
+            return fail(Classify(rc, db, existed));
         }
-        while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
-            const unsigned char* key = sqlite3_column_text(select.Get(), 0);
-            if (!key) continue;
-            std::optional<Value> value = ReadValue(select.Get());
-            if (value)
-                values.emplace(std::string(reinterpret_cast<const char*>(key),
-                                           static_cast<size_t>(sqlite3_column_bytes(select.Get(), 0))),
-                               std::move(*value));
-        }
-        if (rc != SQLITE_DONE) return fail(Classify(rc, db, existed));
+        reason = ProbeWrite(db);
+    } else if (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        reason = ErrorOf(db, rc);
     }
+    if (!reason.empty()) return fail({OpenOutcome::Unavailable, reason});
+    store.upsert = std::make_unique<Statement>(db, kUpsert);
+    store.remove = std::make_unique<Statement>(db, kRemove);
+    store.clear = std::make_unique<Statement>(db, kClear);
+    for (const Statement* statement : {store.upsert.get(), store.remove.get(), store.clear.get()})
+        if (!statement->Ok()) {
+            reason = ErrorOf(db, statement->PrepareResult());
+            store.upsert.reset();
+            store.remove.reset();
+            store.clear.reset();
+            return fail({OpenOutcome::Unavailable, reason});
+        }
     store.db = db;
-    store.values = std::move(values);
     return {};
 }
 
@@ -209,9 +345,13 @@ Store& Opened() {
                    "); kept as \"" + aside + "\" and replaced by an empty store");
         result = TryOpen(store);
     }
-    if (result.outcome != OpenOutcome::Ok)
-        Log::Error("Stored settings: cannot open \"" + store.path + "\" (" + result.reason +
-                   "); settings are kept in memory only");
+    if (result.outcome == OpenOutcome::Foreign)
+        Log::Error("Stored settings: \"" + store.path + "\" is not a settings store (" + result.reason +
+                   "); it is left as it is and settings are kept in memory for this run");
+    else if (result.outcome != OpenOutcome::Ok)
+        Log::Error("Stored settings: cannot write to \"" + store.path + "\" (" + result.reason + "); " +
+                   (store.values.empty() ? "" : "its values are read but ") +
+                   "settings are kept in memory for this run");
     return store;
 }
 
@@ -231,37 +371,43 @@ const T* Find(std::string_view key) {
     return found == store.values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+// Runs one prepared statement to its end; the error (read from this call) goes to `reason`.
+bool Run(sqlite3* db, sqlite3_stmt* statement, std::string& reason) {
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reason = ErrorOf(db, rc);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
 // Returns the reason when the changes could not be written, empty on success.
 std::string WritePending(Store& store) {
     sqlite3* db = store.db;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(db);
-    bool ok = true;
-    if (store.clearAll) ok = sqlite3_exec(db, "DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK;
-    Statement upsert(db,
-                     "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
-    ok = ok && upsert.Ok() && remove.Ok();
+    std::string reason;
+    if (int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return ErrorOf(db, rc);
+    bool ok = !store.clearAll || Run(db, store.clear->Get(), reason);
     for (auto entry = store.pending.begin(); ok && entry != store.pending.end(); ++entry) {
         const auto& [key, value] = *entry;
-        sqlite3_stmt* stmt = value ? upsert.Get() : remove.Get();
-        sqlite3_reset(stmt);
+        Statement& statement = value ? *store.upsert : *store.remove;
+        sqlite3_stmt* stmt = statement.Get();
         sqlite3_clear_bindings(stmt);
-        (value ? upsert : remove).BindText(1, key);
+        statement.BindText(1, key);
         if (value) {
             sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
             if (const int* number = std::get_if<0>(&*value)) sqlite3_bind_int(stmt, 3, *number);
             if (const float* number = std::get_if<1>(&*value)) sqlite3_bind_double(stmt, 3, *number);
-            if (const std::string* text = std::get_if<2>(&*value)) upsert.BindText(3, *text);
+            if (const std::string* text = std::get_if<2>(&*value)) statement.BindText(3, *text);
         }
-        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        ok = Run(db, stmt, reason);
     }
-    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok) return {};
-    std::string reason = sqlite3_errmsg(db);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return reason;
+    if (ok) {
+        if (int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            reason = ErrorOf(db, rc);
+            ok = false;
+        }
+    }
+    if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok ? std::string() : reason;
 }
 
 }  // namespace
@@ -326,8 +472,7 @@ void StoredSettings::Close() {
     Store& store = TheStore();
     if (!store.opened) return;
     Save();
-    if (store.db) sqlite3_close_v2(store.db);
-    store.db = nullptr;
+    store.CloseDatabase();
     store.opened = false;
     store.path.clear();
     store.values.clear();

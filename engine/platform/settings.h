@@ -15,7 +15,11 @@
 //
 // A store file that cannot be read, is not a database or fails its integrity check is reported once with
 // Log::Error, kept beside the store as "settings.sqlite.corrupt-<UTC timestamp>", and replaced by an empty
-// store. If no store file can be used at all the settings live in memory for the session.
+// store. Opening also checks that the store can be written (a write that changes nothing, and the
+// statements Save uses, prepared) and that it holds exactly a settings table: a read-only file or folder
+// keeps its values readable, a database of anything else (other tables, a "settings" view or trigger, a
+// table of another shape) is left untouched, and in both cases the settings live in memory for the run,
+// with one Log::Error line that says why. So does a store no file can be made for.
 //
 // Main thread only.
 #pragma once

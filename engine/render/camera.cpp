@@ -18,18 +18,14 @@ struct EnumNames<CameraClearFlags> {
 };
 
 ENGINE_REGISTER(Camera) {
+    type.Tracked();
     type.Method("Render", &Camera::Render);
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
     Runtime* rt = Runtime::TryCurrent();
-    if (!rt) return out;
-    for (GameObject* go : rt->AllObjects()) {
-        if (!go->activeInHierarchy()) continue;
-        for (Camera* c : go->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) out.push_back(c);
-    }
+    if (!rt) return {};
+    std::vector<Camera*> out = rt->Enabled<Camera>();
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
@@ -37,11 +33,8 @@ std::vector<Camera*> Camera::allCameras() {
 Camera* Camera::main() {
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
-    for (GameObject* go : rt->AllObjects()) {
-        if (!go->activeInHierarchy() || !go->CompareTag("MainCamera")) continue;
-        for (Camera* c : go->GetComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
-    }
+    for (Component* c : rt->Registry(StaticType()).Items())
+        if (c->CompareTag("MainCamera")) return static_cast<Camera*>(c);
     return nullptr;
 }
 

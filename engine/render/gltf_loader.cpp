@@ -15,11 +15,18 @@
 #pragma GCC diagnostic pop
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/core/resources.h"
 #include "engine/math/matrix.h"
+#include "engine/platform/files.h"
 
 namespace Engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,26 +36,115 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
     return true;
 }
 
+// A URI may name a file beside the asset and nothing else: no folder part, nothing absolute, no "..".
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+// What the file may read besides itself. tinygltf hands the callbacks "<folder>/<uri>" (and "./<uri>" as a
+// second guess, which is refused: that would be the working folder).
+struct Sandbox {
+    fs::path folder;      // canonical
+    std::string refused;  // why the first refused URI was refused
+
+    // The sibling file `joined` names, or empty (with `refused` set) when it may not be read.
+    fs::path Resolve(const std::string& joined) {
+        const std::string prefix = folder.string() + "/";
+        if (joined.compare(0, prefix.size(), prefix) != 0) return {};
+        const std::string uri = joined.substr(prefix.size());
+        auto refuse = [&](const std::string& why) {
+            if (refused.empty()) refused = "uri \"" + uri + "\": " + why;
+            return fs::path();
+        };
+        if (!PlainFileName(uri)) return refuse("only data embedded in the file or files beside it are read");
+        std::error_code ec;
+        const fs::path file = fs::canonical(folder / uri, ec);
+        if (ec) return {};  // missing: tinygltf reports it by its URI
+        if (file.parent_path() != folder) return refuse("links out of the asset's folder");
+        if (!fs::is_regular_file(file, ec)) return refuse("not a regular file");
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (ec || size > kMaxGltfFileBytes)
+            return refuse("larger than " + std::to_string(kMaxGltfFileBytes) + " bytes");
+        return file;
+    }
+};
+
+bool SandboxFileExists(const std::string& joined, void* sandbox) {
+    return !static_cast<Sandbox*>(sandbox)->Resolve(joined).empty();
+}
+
+std::string KeepPath(const std::string& path, void*) {
+    return path;
+}
+
+bool SandboxReadFile(std::vector<unsigned char>* out, std::string* err, const std::string& joined,
+                     void* sandbox) {
+    const fs::path file = static_cast<Sandbox*>(sandbox)->Resolve(joined);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (!file.empty()) bytes = ReadAllBytes(file);
+    if (!bytes) {
+        if (err) *err += "unreadable";
+        return false;
+    }
+    *out = std::move(*bytes);
+    return true;
+}
+
+bool SandboxWriteFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err += "writing is not supported";
+    return false;
+}
+
+// tinygltf's messages are lines that may quote the folder; the asset's own path is the caller's to add.
+std::string CleanMessage(std::string text, const fs::path& folder) {
+    const std::string prefix = folder.string() + "/";
+    for (size_t at; !prefix.empty() && (at = text.find(prefix)) != std::string::npos;)
+        text.erase(at, prefix.size());
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ';';
+    return text;
+}
+
+// `count` elements of `size` bytes, `stride` apart from `start`, lie inside `total` bytes (no overflow).
+bool FitsInBuffer(size_t start, size_t stride, size_t count, size_t size, size_t total) {
+    if (start > total || size > total - start) return count == 0 && start <= total;
+    return count == 0 || (count - 1) <= (total - start - size) / stride;
+}
+
+struct View {
+    const std::vector<unsigned char>* buffer = nullptr;
+    size_t start = 0;
+    size_t stride = 0;
+};
+
+// Where accessor `acc`'s elements of `elementSize` bytes lie, checked against its buffer.
+bool Locate(const tinygltf::Model& model, const tinygltf::Accessor& acc, size_t elementSize, View& out) {
+    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size())) return false;
+    const auto& view = model.bufferViews[static_cast<size_t>(acc.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
+    out.buffer = &model.buffers[static_cast<size_t>(view.buffer)].data;
+    if (acc.byteOffset > SIZE_MAX - view.byteOffset) return false;
+    out.start = view.byteOffset + acc.byteOffset;
+    out.stride = view.byteStride ? view.byteStride : elementSize;
+    return FitsInBuffer(out.start, out.stride, acc.count, elementSize, out.buffer->size());
+}
+
 // Reads accessor element i as up to 4 floats (normalised integers scaled to 0..1).
 bool ReadFloats(const tinygltf::Model& model, int accessorIndex, std::vector<float>& out, int& components) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) return false;
     const auto& acc = model.accessors[static_cast<size_t>(accessorIndex)];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size())) return false;
-    const auto& view = model.bufferViews[static_cast<size_t>(acc.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
-    const auto& buf = model.buffers[static_cast<size_t>(view.buffer)].data;
     components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
     const int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
     if (components <= 0 || components > 4 || compSize <= 0) return false;
-    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(components * compSize);
-    const size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count > 0 &&
-        start + stride * (acc.count - 1) + static_cast<size_t>(components * compSize) > buf.size())
-        return false;
+    View at;
+    if (!Locate(model, acc, static_cast<size_t>(components * compSize), at)) return false;
     out.resize(acc.count * static_cast<size_t>(components));
     for (size_t i = 0; i < acc.count; ++i)
         for (int c = 0; c < components; ++c) {
-            const unsigned char* p = buf.data() + start + stride * i + static_cast<size_t>(c * compSize);
+            const unsigned char* p =
+                at.buffer->data() + at.start + at.stride * i + static_cast<size_t>(c * compSize);
             float v = 0.0f;
             switch (acc.componentType) {
                 case TINYGLTF_COMPONENT_TYPE_FLOAT:
@@ -73,19 +169,13 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, std::vector<flo
 
 bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<uint32_t>& out) {
     const auto& acc = model.accessors[static_cast<size_t>(accessorIndex)];
-    if (acc.bufferView < 0 || acc.bufferView >= static_cast<int>(model.bufferViews.size())) return false;
-    const auto& view = model.bufferViews[static_cast<size_t>(acc.bufferView)];
-    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return false;
-    const auto& buf = model.buffers[static_cast<size_t>(view.buffer)].data;
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
     if (size != 1 && size != 2 && size != 4) return false;
-    const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
-    const size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count > 0 && start + stride * (acc.count - 1) + static_cast<size_t>(size) > buf.size())
-        return false;
+    View at;
+    if (!Locate(model, acc, static_cast<size_t>(size), at)) return false;
     out.resize(acc.count);
     for (size_t i = 0; i < acc.count; ++i) {
-        const unsigned char* p = buf.data() + start + stride * i;
+        const unsigned char* p = at.buffer->data() + at.start + at.stride * i;
         uint32_t v = 0;
         if (size == 1)
             v = *p;
@@ -116,6 +206,10 @@ Mat4 NodeMatrix(const tinygltf::Node& n) {
     return Mat4::TRS(t, q, s);
 }
 
+std::string NodeName(int index) {
+    return "nodes[" + std::to_string(index) + "]";
+}
+
 struct Baker {
     const tinygltf::Model& model;
     std::vector<Vec3> v, n;
@@ -125,28 +219,70 @@ struct Baker {
     std::vector<Mesh::SubMesh> subs;
     bool anyColour = false;
     std::string error;
+    // The walk: nodes on the way down from the root, and how many have been visited in all. A tree visits
+    // each node once at most, so more visits than nodes means a shared node.
+    std::vector<int> ancestors;
+    std::vector<bool> onPath = std::vector<bool>(model.nodes.size(), false);
+    size_t visits = 0;
 
-    void Node(int index, const Mat4& parent, int depth) {
-        if (index < 0 || index >= static_cast<int>(model.nodes.size()) || depth > 64) return;
-        const auto& node = model.nodes[static_cast<size_t>(index)];
-        const Mat4 world = parent * NodeMatrix(node);
-        if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size()))
-            for (const auto& prim : model.meshes[static_cast<size_t>(node.mesh)].primitives)
-                Primitive(prim, world);
-        for (int child : node.children) Node(child, world, depth + 1);
+    bool Fail(std::string text) {
+        if (error.empty()) error = std::move(text);
+        return false;
     }
 
-    void Primitive(const tinygltf::Primitive& prim, const Mat4& world) {
-        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return;
+    // `field` names where the index came from, for the error.
+    bool Node(int index, const Mat4& parent, bool walkChildren, const std::string& field) {
+        if (index < 0 || index >= static_cast<int>(model.nodes.size()))
+            return Fail(field + ": no node " + std::to_string(index));
+        if (onPath[static_cast<size_t>(index)]) {
+            std::string chain;
+            for (int a : ancestors) chain += NodeName(a) + " -> ";
+            return Fail(field + ": " + NodeName(index) + " is its own ancestor (" + chain + NodeName(index) +
+                        ")");
+        }
+        if (++visits > model.nodes.size())
+            return Fail(field + ": " + NodeName(index) +
+                        " is reached more than once (a node may have one parent and appear in a scene once)");
+        const auto& node = model.nodes[static_cast<size_t>(index)];
+        const Mat4 world = parent * NodeMatrix(node);
+        if (node.mesh >= static_cast<int>(model.meshes.size()))
+            return Fail(NodeName(index) + ".mesh: no mesh " + std::to_string(node.mesh));
+        if (node.mesh >= 0) {
+            const auto& primitives = model.meshes[static_cast<size_t>(node.mesh)].primitives;
+            for (size_t p = 0; p < primitives.size(); ++p)
+                if (!Primitive(
+                        primitives[p], world,
+                        "meshes[" + std::to_string(node.mesh) + "].primitives[" + std::to_string(p) + "]"))
+                    return false;
+        }
+        if (!walkChildren) return true;
+        onPath[static_cast<size_t>(index)] = true;
+        ancestors.push_back(index);
+        for (int child : node.children)
+            if (!Node(child, world, true, NodeName(index) + ".children")) return false;
+        ancestors.pop_back();
+        onPath[static_cast<size_t>(index)] = false;
+        return true;
+    }
+
+    // What an accessor that cannot be read is reported as.
+    static std::string Unreadable(const std::string& field, int accessor, const char* expected) {
+        return field + ": accessors[" + std::to_string(accessor) + "] cannot be read (" + expected +
+               " whose elements lie inside its buffer view expected)";
+    }
+
+    bool Primitive(const tinygltf::Primitive& prim, const Mat4& world, const std::string& field) {
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return true;
         auto pos = prim.attributes.find("POSITION");
-        if (pos == prim.attributes.end()) return;
+        if (pos == prim.attributes.end()) return true;
         std::vector<float> p, nn, t, c;
         int pc = 0, nc = 0, tc = 0, cc = 0;
-        if (!ReadFloats(model, pos->second, p, pc) || pc != 3) {
-            error = "unreadable POSITION data";
-            return;
-        }
+        if (!ReadFloats(model, pos->second, p, pc) || pc != 3)
+            return Fail(Unreadable(field + ".attributes.POSITION", pos->second, "3-component vectors"));
         const size_t count = p.size() / 3;
+        if (count > kMaxGltfVertices - v.size())
+            return Fail(field + ": the mesh would hold more than " + std::to_string(kMaxGltfVertices) +
+                        " vertices");
         if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end())
             ReadFloats(model, it->second, nn, nc);
         if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
@@ -178,13 +314,14 @@ struct Baker {
         }
         std::vector<uint32_t> local;
         if (prim.indices >= 0 && prim.indices < static_cast<int>(model.accessors.size())) {
-            if (!ReadIndices(model, prim.indices, local)) {
-                error = "unreadable index data";
-                return;
-            }
+            if (!ReadIndices(model, prim.indices, local))
+                return Fail(Unreadable(field + ".indices", prim.indices, "integer indices"));
         } else {
             for (uint32_t i = 0; i < count; ++i) local.push_back(i);
         }
+        if (local.size() > kMaxGltfIndices - idx.size())
+            return Fail(field + ": the mesh would hold more than " + std::to_string(kMaxGltfIndices) +
+                        " triangle indices");
         Mesh::SubMesh sm{static_cast<uint32_t>(idx.size()), 0};
         // The file's fronts wind counter-clockwise; after the mirror they must wind clockwise, as the
         // engine's do, so each triangle's order is reversed.
@@ -194,29 +331,32 @@ struct Baker {
         }
         sm.indexCount = static_cast<uint32_t>(idx.size()) - sm.firstIndex;
         subs.push_back(sm);
+        return true;
     }
 };
 
-}  // namespace
-
-std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(SkipImage, nullptr);
-    tinygltf::Model model;
-    std::string err, warn;
-    const bool binary = fullPath.size() > 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, fullPath)
-                           : loader.LoadASCIIFromFile(&model, &err, &warn, fullPath);
-    if (!ok) {
-        error = err.empty() ? "not a readable glTF file" : err;
-        return nullptr;
+// The model's images are not read, but a URI that could not be followed is still a broken file.
+std::string CheckImageUris(const tinygltf::Model& model) {
+    for (size_t i = 0; i < model.images.size(); ++i) {
+        const std::string& uri = model.images[i].uri;
+        if (uri.empty() || uri.rfind("data:", 0) == 0) continue;
+        if (!PlainFileName(uri))
+            return "images[" + std::to_string(i) + "].uri \"" + uri +
+                   "\": only data embedded in the file or files beside it are read";
     }
+    return {};
+}
+
+std::unique_ptr<Mesh> Bake(const tinygltf::Model& model, std::string& error) {
     Baker b{model, {}, {}, {}, {}, {}, {}, false, {}};
-    int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+    const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (scene < static_cast<int>(model.scenes.size())) {
-        for (int root : model.scenes[static_cast<size_t>(scene)].nodes) b.Node(root, Mat4::Identity, 0);
+        const std::string field = "scenes[" + std::to_string(scene) + "].nodes";
+        for (int root : model.scenes[static_cast<size_t>(scene)].nodes)
+            if (!b.Node(root, Mat4::Identity, true, field)) break;
     } else {
-        for (size_t i = 0; i < model.nodes.size(); ++i) b.Node(static_cast<int>(i), Mat4::Identity, 64);
+        for (size_t i = 0; i < model.nodes.size(); ++i)
+            if (!b.Node(static_cast<int>(i), Mat4::Identity, false, "nodes")) break;
     }
     if (!b.error.empty()) {
         error = b.error;
@@ -235,6 +375,69 @@ std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& err
     mesh->SetSubMeshes(std::move(b.subs));
     mesh->RecalculateBounds();
     return mesh;
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(fullPath, ec);
+    if (ec) {
+        error = "file not found";
+        return nullptr;
+    }
+    if (size > kMaxGltfFileBytes) {
+        error = "the file is larger than " + std::to_string(kMaxGltfFileBytes) + " bytes";
+        return nullptr;
+    }
+    std::optional<std::vector<uint8_t>> bytes = ReadAllBytes(fullPath);
+    if (!bytes) {
+        error = "the file cannot be read";
+        return nullptr;
+    }
+    return LoadGltfMeshFromBytes(*bytes, fs::path(fullPath).parent_path(), error);
+}
+
+std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes, const fs::path& folder,
+                                            std::string& error) {
+    if (bytes.size() > kMaxGltfFileBytes) {
+        error = "the file is larger than " + std::to_string(kMaxGltfFileBytes) + " bytes";
+        return nullptr;
+    }
+    Sandbox sandbox;
+    std::error_code ec;
+    sandbox.folder = fs::canonical(folder.empty() ? fs::path(".") : folder, ec);
+    if (ec) sandbox.folder = folder;
+    try {
+        tinygltf::TinyGLTF loader;
+        loader.SetImageLoader(SkipImage, nullptr);
+        loader.SetFsCallbacks({SandboxFileExists, KeepPath, SandboxReadFile, SandboxWriteFile, &sandbox});
+        tinygltf::Model model;
+        std::string err, warn;
+        const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+        const std::string base = sandbox.folder.string();
+        const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                                             static_cast<unsigned int>(bytes.size()), base)
+                               : loader.LoadASCIIFromString(&model, &err, &warn,
+                                                            reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<unsigned int>(bytes.size()), base);
+        if (!sandbox.refused.empty()) {
+            error = sandbox.refused;
+            return nullptr;
+        }
+        if (!ok) {
+            err = CleanMessage(err, sandbox.folder);
+            error = err.empty() ? "not a readable glTF file" : err;
+            return nullptr;
+        }
+        if (error = CheckImageUris(model); !error.empty()) return nullptr;
+        return Bake(model, error);
+    } catch (const std::bad_alloc&) {
+        error = "the file asks for more memory than a mesh may use";
+    } catch (const std::length_error&) {
+        error = "the file asks for more memory than a mesh may use";
+    }
+    return nullptr;
 }
 
 namespace {

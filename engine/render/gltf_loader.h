@@ -7,16 +7,33 @@
 // space (X mirrored; the model's front still faces +Z) and texture coordinates from its top-left origin.
 // Only triangle primitives are read; skins, morph targets and animations are ignored. Images embedded in
 // the file are not decoded (textures are separate assets).
+//
+// The file is untrusted data. Buffers and images are read only from data embedded in the file or from files
+// beside it (a plain file name as the URI, no folders, nothing absolute, no link out of the folder). The node
+// graph must be a tree: a node that is its own ancestor, or a walk that visits more nodes than the file
+// holds, is refused. Files, vertex and index counts have hard limits. Errors name glTF fields
+// ("nodes[2].children"), never a machine path; Resources prefixes the asset path.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/render/mesh.h"
 
 namespace Engine {
 
+constexpr std::uintmax_t kMaxGltfFileBytes = 256u * 1024u * 1024u;  // the file and each buffer file
+constexpr size_t kMaxGltfVertices = size_t{1} << 24;
+constexpr size_t kMaxGltfIndices = size_t{1} << 26;
+
 // nullptr with the reason in `error`.
 std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& error);
+// The same from the file's bytes (".glb" when they start with its magic); sibling files come from `folder`.
+std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes,
+                                            const std::filesystem::path& folder, std::string& error);
 
 }  // namespace Engine

@@ -1,8 +1,9 @@
-// PNG and JPEG encoding and decoding (stb), with a hard limit on decoded size.
+// PNG and JPEG encoding and decoding (stb; PNG encoding by png_encoder.h), with a hard limit on decoded size.
 //
 // Decoding checks the header first and refuses, before allocating anything, images wider or taller than
 // kMaxImageSide or with more than kMaxImagePixels pixels, so a hostile or corrupt file cannot exhaust
-// memory. Rows are top row first on both sides of this interface (file order); Texture2D flips them.
+// memory; a size the header states beyond those limits is reported as such, whatever a decoder would say.
+// Rows are top row first on both sides of this interface (file order); Texture2D flips them.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class ImageCodec {
 public:
     static constexpr int kMaxImageSide = 8192;
     static constexpr long kMaxImagePixels = 4096L * 4096L;
+    // Image files are refused above this size before they are read.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
 
     // False with a readable reason in `error` for broken, unsupported or oversized data.
     static bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);

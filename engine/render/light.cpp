@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(Light) {}
+ENGINE_REGISTER(Light) {
+    type.Tracked();
+}
 
 namespace {
 Rgba gAmbient{0.35f, 0.35f, 0.4f, 1.0f};

@@ -65,8 +65,16 @@ Texture* MaterialPropertyBlock::GetTexture(const std::string& name) const {
 
 Material::Material(Shader* s) : shader(s) {}
 
-Material* Material::Instantiate(const Material& source) {
-    auto* m = Resources::CreateInMemory<Material>();
+void Material::Validate(LoadContext& ctx) const {
+    if (shaderName.empty() || shader) return;
+    ctx.PushField("shader");
+    if (!Resources::LoadAssetFrom("shaders/" + shaderName + ".glsl", &Shader::StaticType(), ctx))
+        ctx.Fail(LoadErrorKind::UnknownName, "\"" + shaderName + "\" is not a shader");
+    ctx.PopField();
+}
+
+Material* Material::Instantiate(const Material& source, Object* owner) {
+    auto* m = Resources::CreateInMemory<Material>(owner);
     m->SetName(source.name() + " (Instance)");
     m->shader = source.shader;
     m->shaderName = source.shaderName;

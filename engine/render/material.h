@@ -89,7 +89,7 @@ public:
     Material() = default;
     explicit Material(Shader* shader);
     // A copy with the same shader and values (renderers' own instances).
-    static Material* Instantiate(const Material& source);
+    static Material* Instantiate(const Material& source, Object* owner = nullptr);
 
     Ref<Shader> shader;
 
@@ -165,6 +165,9 @@ public:
     std::vector<VectorValue> vectors;
     std::vector<ColorValue> colors;
     std::vector<TextureValue> textures;
+    // The shader named in the file must exist.
+    void Validate(LoadContext& ctx) const override;
+
     template <class V>
     void Fields(V& v) {
         v("shader", shaderName);

@@ -280,7 +280,7 @@ GameObject* Primitives::CreatePrimitive(PrimitiveType type) {
     GameObject* go = GameObject::Create(kNames[static_cast<int>(type)]);
     go->AddComponent<MeshFilter>()->sharedMesh = Get(type);
     auto* r = go->AddComponent<MeshRenderer>();
-    auto* m = Resources::CreateInMemory<Material>();
+    auto* m = Resources::CreateInMemory<Material>(r);
     m->SetName("Default-Lit");
     m->shader = Shader::Find("Lit");
     r->sharedMaterials = {m};

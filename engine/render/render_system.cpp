@@ -324,49 +324,40 @@ void RenderSystem::RenderCamera(Camera& cam) {
     f.lightColor = Vec3::Zero;
     f.ambient = Vec3::One;
 
-    // One pass over the objects: the light, then what the mask lets through.
+    // The first light, then the renderers that the mask lets through, both from their registries.
+    const std::vector<Component*>& lights = runtime_.Registry(Light::StaticType()).Items();
+    if (!lights.empty()) {
+        const auto* light = static_cast<const Light*>(lights.front());
+        f.lightDir = light->transform()->forward() * -1.0f;
+        const Rgba lc = light->color * light->intensity;
+        f.lightColor = {lc.r, lc.g, lc.b};
+        const Rgba a = RenderSettings::ambientLight();
+        f.ambient = {a.r, a.g, a.b};
+    }
     std::vector<DrawItem> opaque, transparent, sorted2D;
-    bool haveLight = false;
     const Vec3 camFwd = cam.transform()->forward();
-    for (GameObject* go : runtime_.AllObjects()) {
-        if (!go->activeInHierarchy()) continue;
-        const bool visible = (cam.cullingMask >> (go->layer() & 31)) & 1u;
-        for (const auto& c : go->components()) {
-            Component* comp = c.get();
-            if (!comp->isActiveAndEnabled()) continue;
-            if (!haveLight)
-                if (auto* light = dynamic_cast<Light*>(comp)) {
-                    haveLight = true;
-                    const Vec3 d = light->transform()->forward() * -1.0f;
-                    f.lightDir = d;
-                    const Rgba lc = light->color * light->intensity;
-                    f.lightColor = {lc.r, lc.g, lc.b};
-                    const Rgba a = RenderSettings::ambientLight();
-                    f.ambient = {a.r, a.g, a.b};
-                    continue;
-                }
-            if (!visible) continue;
-            auto* r = dynamic_cast<Renderer*>(comp);
-            if (!r) continue;
-            DrawItem item{r, nullptr, {}, 0.0f, {}, false};
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-                if (!SpriteItem(*sr, item)) continue;
-            } else {
-                item.mesh = r->drawnMesh();
-                if (!item.mesh) continue;
-                item.model = go->transform()->localToWorldMatrix();
-            }
-            item.distance = Vec3::Dot(go->transform()->position() - f.cameraPos, camFwd);
-            if (r->isSorted2D())
-                sorted2D.push_back(std::move(item));
-            else {
-                Material* m = r->sharedMaterial();
-                Shader* s = m ? m->resolvedShader() : nullptr;
-                if (s && s->blend() != Shader::Blend::Opaque)
-                    transparent.push_back(std::move(item));
-                else
-                    opaque.push_back(std::move(item));
-            }
+    for (Component* comp : runtime_.Registry(Renderer::StaticType()).Items()) {
+        GameObject* go = comp->gameObject();
+        if (!((cam.cullingMask >> (go->layer() & 31)) & 1u)) continue;
+        auto* r = static_cast<Renderer*>(comp);
+        DrawItem item{r, nullptr, {}, 0.0f, {}, false};
+        if (auto* sr = GameObject::ComponentAs<SpriteRenderer>(r)) {
+            if (!SpriteItem(*sr, item)) continue;
+        } else {
+            item.mesh = r->drawnMesh();
+            if (!item.mesh) continue;
+            item.model = go->transform()->localToWorldMatrix();
+        }
+        item.distance = Vec3::Dot(go->transform()->position() - f.cameraPos, camFwd);
+        if (r->isSorted2D())
+            sorted2D.push_back(std::move(item));
+        else {
+            Material* m = r->sharedMaterial();
+            Shader* s = m ? m->resolvedShader() : nullptr;
+            if (s && s->blend() != Shader::Blend::Opaque)
+                transparent.push_back(std::move(item));
+            else
+                opaque.push_back(std::move(item));
         }
     }
 

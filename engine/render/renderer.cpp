@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(Renderer) {}
+ENGINE_REGISTER(Renderer) {
+    type.Tracked();
+}
 ENGINE_REGISTER(MeshFilter) {}
 ENGINE_REGISTER(MeshRenderer) {}
 ENGINE_REGISTER(SkinnedMeshRenderer) {}
@@ -26,7 +28,7 @@ std::vector<Material*> Renderer::materials() {
     if (!instanced_) {
         instanced_ = true;
         for (auto& m : sharedMaterials)
-            if (Material* src = m.Get()) m = Material::Instantiate(*src);
+            if (Material* src = m.Get()) m = Material::Instantiate(*src, this);
     }
     std::vector<Material*> out;
     for (auto& m : sharedMaterials) out.push_back(m.Get());

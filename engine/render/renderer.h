@@ -7,7 +7,8 @@
 // A renderer draws sub-mesh i with material slot i (the last material serves any further sub-meshes).
 // Property blocks are per material slot: GetPropertyBlock replaces the block's contents with the
 // renderer's current overrides for that slot; SetPropertyBlock replaces the overrides with the block's.
-// materials() gives the renderer its own copies of its shared materials the first time it is called.
+// materials() gives the renderer its own copies of its shared materials the first time it is called;
+// the copies are freed with the renderer.
 // Only enabled renderers on active objects whose layer is in a camera's culling mask are drawn.
 // Sprite renderers (and other 2D renderers) draw after the 3D ones, by sorting layer, then sorting order,
 // then from far to near.

@@ -24,11 +24,39 @@ namespace Engine {
 
 namespace {
 
+// Capture targets: a photo or screenshot renders (or copies) into a free one, and it stays reserved until
+// its pixels are read, so the next capture never waits for the previous one's read-back. They live as
+// long as the runtime's in-memory assets.
+struct CaptureTarget {
+    Ref<RenderTexture> texture;
+    bool busy = false;
+};
+std::vector<CaptureTarget> gTargets;
+
+int ReserveTarget(int width, int height) {
+    size_t i = 0;
+    while (i < gTargets.size() && gTargets[i].texture && gTargets[i].busy) ++i;
+    if (i == gTargets.size()) gTargets.emplace_back();
+    CaptureTarget& t = gTargets[i];
+    if (!t.texture) t.texture = Resources::CreateInMemory<RenderTexture>();
+    t.texture->SetSize(width, height);
+    t.busy = true;
+    return static_cast<int>(i);
+}
+
+void FreeTarget(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < gTargets.size())
+        gTargets[static_cast<size_t>(index)].busy = false;
+}
+
 class Job final : public PhotoJob {
 public:
     explicit Job(std::string path) : path_(std::move(path)) {}
     ~Job() override {
         if (worker_.joinable()) worker_.join();
+        if (fence_ && GlContext::IsCurrent() && fenceGeneration_ == GlContext::Generation())
+            glDeleteSync(fence_);
+        FreeTarget(target_);
     }
     bool isDone() const override { return done_.load(std::memory_order_acquire); }
     bool succeeded() const override { return isDone() && ok_; }
@@ -44,51 +72,49 @@ public:
         if (worker_.joinable()) worker_.join();
     }
 
-    // Starts an asynchronous read-back of `framebuffer` into a pixel buffer; Collect hands the pixels to
-    // the worker once the GPU is done, so the main thread never waits for rasterisation.
-    void BeginReadBack(GLuint framebuffer, int width, int height) {
-        width_ = width;
-        height_ = height;
-        glGenBuffers(1, &pbo_);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo_);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STREAM_READ);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    // Fences what was just drawn into `source`; Collect reads it once the fence has signalled, so the main
+    // thread never waits for the rasteriser. `target` is the reserved capture target (or -1), `readable`
+    // a texture that receives a copy of the pixels.
+    void Await(RenderTexture& source, int target, Texture2D* readable) {
+        source_ = &source;
+        target_ = target;
+        readable_ = readable;
+        width_ = source.width();
+        height_ = source.height();
         fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        fenceGeneration_ = GlContext::Generation();
         glFlush();
     }
 
     // True when nothing is left to collect. With `block`, waits for the GPU.
     bool Collect(bool block) {
-        if (!pbo_) return true;
-        if (!GlContext::IsCurrent()) {
-            // The context is gone: the pixels cannot be read any more.
-            pbo_ = 0;
-            fence_ = nullptr;
+        if (!fence_) return true;
+        if (!GlContext::IsCurrent() || fenceGeneration_ != GlContext::Generation()) {
+            Release();
             Fail("the photo was lost with the display: " + path_);
             return true;
         }
-        GLenum status = glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(5'000'000'000) : 0);
+        const GLenum status =
+            glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(10'000'000'000) : 0);
         if (status == GL_TIMEOUT_EXPIRED && !block) return false;
-        glDeleteSync(fence_);
-        fence_ = nullptr;
+        RenderTexture* source = source_.Get();
+        if (status == GL_WAIT_FAILED || status == GL_TIMEOUT_EXPIRED || !source || !source->IsCreated() ||
+            source->width() != width_ || source->height() != height_) {
+            Release();
+            Fail("the photo could not be read back: " + path_);
+            return true;
+        }
         std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, pbo_);
-        const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(px.size()), GL_MAP_READ_BIT);
-        bool ok = mapped != nullptr;
-        if (ok) std::memcpy(px.data(), mapped, px.size());
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        glDeleteBuffers(1, &pbo_);
-        pbo_ = 0;
-        if (!ok) Fail("the photo could not be read back: " + path_);
-        else Start(std::move(px), width_, height_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        if (Texture2D* readable = readable_.Get()) CopyInto(*readable, px);
+        Release();
+        Start(std::move(px), width_, height_);
         return true;
     }
-    bool pending() const { return pbo_ != 0; }
+    bool pending() const { return fence_ != nullptr; }
 
     void Fail(std::string why) {
         {
@@ -111,9 +137,28 @@ public:
     }
 
 private:
+    // The texture's CPU pixels become the photo's (both bottom row first); it uploads them when next used.
+    void CopyInto(Texture2D& readable, const std::vector<uint8_t>& px) {
+        if (readable.width() != width_ || readable.height() != height_)
+            readable.Reinitialize(width_, height_);
+        std::vector<Rgba8> pixels(px.size() / 4);
+        std::memcpy(pixels.data(), px.data(), px.size());
+        readable.SetPixels32(std::move(pixels));
+    }
+    void Release() {
+        if (fence_ && GlContext::IsCurrent() && fenceGeneration_ == GlContext::Generation())
+            glDeleteSync(fence_);
+        fence_ = nullptr;
+        FreeTarget(target_);
+        target_ = -1;
+    }
+
     std::string path_;
-    GLuint pbo_ = 0;
     GLsync fence_ = nullptr;
+    uint64_t fenceGeneration_ = 0;
+    Ref<RenderTexture> source_;
+    Ref<Texture2D> readable_;
+    int target_ = -1;
     int width_ = 0, height_ = 0;
     std::thread worker_;
     std::atomic<bool> done_{false};
@@ -136,9 +181,10 @@ std::shared_ptr<PhotoJob> Launch(std::vector<uint8_t> pixels, int width, int hei
     return job;
 }
 
-std::shared_ptr<PhotoJob> LaunchReadBack(GLuint framebuffer, int width, int height, const std::string& path) {
+std::shared_ptr<PhotoJob> LaunchReadBack(RenderTexture& source, int target, Texture2D* readable,
+                                         const std::string& path) {
     auto job = std::make_shared<Job>(path);
-    job->BeginReadBack(framebuffer, width, height);
+    job->Await(source, target, readable);
     std::lock_guard<std::mutex> lock(gPendingMutex);
     std::erase_if(gPending, [](const std::shared_ptr<Job>& j) { return j->isDone(); });
     gPending.push_back(job);
@@ -169,37 +215,46 @@ std::shared_ptr<PhotoJob> ScreenCapture::SavePNG(const Texture2D& texture, const
     return Launch(Bytes(texture), texture.width(), texture.height(), path);
 }
 
-// Reads a whole framebuffer straight into the bytes the encoder takes (bottom row first).
-std::vector<uint8_t> ReadBack(GLuint framebuffer, int width, int height) {
-    std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return px;
-}
-
 std::shared_ptr<PhotoJob> ScreenCapture::CaptureScreenshot(const std::string& path) {
     RenderSystem* rs = System();
     if (!rs || !Display::EnsureContext()) return Failed(path, "Screenshot failed: no display: " + path);
     rs->RenderFrame();
+    // The frame target is drawn again next frame: the GPU copies it into a capture target first.
     const int w = Screen::width(), h = Screen::height();
-    return Launch(ReadBack(GpuDevice::FrameFramebuffer(), w, h), w, h, path);
+    const int target = ReserveTarget(w, h);
+    RenderTexture& copy = *gTargets[static_cast<size_t>(target)].texture;
+    if (!copy.Create()) {
+        FreeTarget(target);
+        return Failed(path, "Screenshot failed: no render target: " + path);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
+    return LaunchReadBack(copy, target, nullptr, path);
 }
 
 std::shared_ptr<PhotoJob> ScreenCapture::CaptureCamera(Camera& camera, const std::string& path) {
     RenderSystem* rs = System();
     if (!rs || !Display::EnsureContext()) return Failed(path, "Photo failed: no display: " + path);
-    // One target reused across photos (it lives as long as the runtime's assets).
-    static Ref<RenderTexture> target;
-    if (!target) target = Resources::CreateInMemory<RenderTexture>();
-    target->SetSize(Screen::width(), Screen::height());
+    const int target = ReserveTarget(Screen::width(), Screen::height());
+    RenderTexture& into = *gTargets[static_cast<size_t>(target)].texture;
     Ref<RenderTexture> keep = camera.targetTexture;
-    camera.targetTexture = target;
+    camera.targetTexture = &into;
     rs->RenderCamera(camera);
     camera.targetTexture = keep;
-    if (!target->IsCreated()) return Failed(path, "Photo failed: no render target: " + path);
-    return LaunchReadBack(target->framebuffer(), target->width(), target->height(), path);
+    if (!into.IsCreated()) {
+        FreeTarget(target);
+        return Failed(path, "Photo failed: no render target: " + path);
+    }
+    return LaunchReadBack(into, target, nullptr, path);
+}
+
+std::shared_ptr<PhotoJob> ScreenCapture::SaveRenderTexture(RenderTexture& source, const std::string& path,
+                                                           Texture2D* readable) {
+    if (!GlContext::IsCurrent() || !source.IsCreated())
+        return Failed(path, "Photo failed: the render texture holds no image: " + path);
+    return LaunchReadBack(source, -1, readable, path);
 }
 
 void ScreenCapture::CollectReadBacks() {

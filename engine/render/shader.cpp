@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
-#include "engine/platform/files.h"
+#include "engine/platform/data_file.h"
 #include "engine/window/gl_context.h"
 #include "engine/window/gl_device.h"
 
@@ -28,13 +28,13 @@ Names& N() {
 [[maybe_unused]] const bool kLoader = [] {
     Resources::RegisterLoader("glsl",
                               [](const std::string& fullPath, std::string& error) -> std::unique_ptr<Object> {
-                                  auto text = ReadAllText(fullPath);
-                                  if (!text) {
-                                      error = "shader file not found";
+                                  DataFileRead file = ReadDataFile(fullPath, DataFileLimit::kShader);
+                                  if (!file) {
+                                      error = "shader file " + file.error;
                                       return nullptr;
                                   }
                                   auto s = std::make_unique<Shader>();
-                                  s->SetSource(std::move(*text));
+                                  s->SetSource(std::move(file.bytes));
                                   return s;
                               });
     return true;

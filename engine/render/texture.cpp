@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -34,6 +36,11 @@ RenderTexture* gActive = nullptr;
 Ref<RenderTexture> gActiveRef;
 
 std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string& error) {
+    std::error_code sizeError;
+    if (std::filesystem::file_size(fullPath, sizeError) > ImageCodec::kMaxFileBytes && !sizeError) {
+        error = "the image file is larger than " + std::to_string(ImageCodec::kMaxFileBytes) + " bytes";
+        return nullptr;
+    }
     auto bytes = ReadAllBytes(fullPath);
     if (!bytes) {
         error = "image file not found";

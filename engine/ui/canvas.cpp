@@ -13,7 +13,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(Canvas) {}
+ENGINE_REGISTER(Canvas) {
+    type.Tracked();
+}
 ENGINE_REGISTER(CanvasScaler) {}
 ENGINE_REGISTER(CanvasGroup) {}
 
@@ -50,10 +52,9 @@ std::vector<Canvas*> Canvas::allCanvases() {
     std::vector<Canvas*> out;
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return out;
-    for (GameObject* go : rt->AllObjects()) {
-        auto* c = go->GetComponent<Canvas>();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (Of(c) != c) continue;  // nested: drawn by its root canvas
+    for (Canvas* c : rt->Enabled<Canvas>()) {
+        if (c->gameObject()->GetComponent<Canvas>() != c) continue;  // an object draws through its first
+        if (Of(c) != c) continue;                                    // nested: drawn by its root canvas
         out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(),

@@ -13,7 +13,9 @@
 
 namespace Engine {
 
-ENGINE_REGISTER(EventSystem) {}
+ENGINE_REGISTER(EventSystem) {
+    type.Tracked();
+}
 
 bool IsHandlerLive(const Component* handler) {
     return handler->isActiveAndEnabled();
@@ -51,13 +53,10 @@ EventSystem* EventSystem::Current() {
     cached.Reset();
     Runtime* rt = Runtime::TryCurrent();
     if (!rt) return nullptr;
-    for (GameObject* go : rt->AllObjects())
-        for (EventSystem* e : go->GetComponents<EventSystem>())
-            if (e->isActiveAndEnabled()) {
-                cached = e;
-                return e;
-            }
-    return nullptr;
+    const std::vector<EventSystem*> enabled = rt->Enabled<EventSystem>();
+    if (enabled.empty()) return nullptr;
+    cached = enabled.front();
+    return enabled.front();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) const {

@@ -1,12 +1,11 @@
 #include "engine/ui/font.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/platform/data_file.h"
 #include "engine/render/texture.h"
 
 #pragma GCC diagnostic push
@@ -46,10 +45,9 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 bool Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return false;
+    DataFileRead file = ReadDataFile(path, DataFileLimit::kFont);
+    if (!file || file.bytes.empty()) return false;
+    std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
     int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, bytes.data(), offset)) return false;
     data_ = std::move(bytes);

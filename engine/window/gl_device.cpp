@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/gl_context.h"
 
 namespace Engine {
@@ -279,6 +280,7 @@ void GpuDevice::PresentFrame() {
                           GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Display::Present();
+    FramePacer::FrameSubmitted();
 }
 
 void GpuDevice::Sweep() {
@@ -295,6 +297,7 @@ void GpuDevice::Sweep() {
 
 void GpuDevice::ReleaseAll() {
     Device& d = D();
+    FramePacer::Reset();
     for (auto& [id, m] : d.meshes) FreeMesh(m.gpu);
     d.meshes.clear();
     if (d.white) glDeleteTextures(1, &d.white);

@@ -1,8 +1,6 @@
 #include "game/menu/button_home.h"
 
 #include "engine/core/reflect.h"
-#include "engine/input/input.h"
-#include "game/effects/back_key_closes.h"
 #include "game/shared_copy/transition/transition.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -16,14 +14,27 @@ void ButtonHome::LaunchScene() {
     isLock = curtain->loading;
 }
 
+void ButtonHome::ToResolve() {
+    LaunchScene();
+    // Until the curtain takes it, the level stays the bottom of the stack: the next press tries again.
+    if (!isLock) Rearm();
+}
+
+void ButtonHome::Rearm() {
+    if (Tools::MonoSingletonBase::quit()) return;
+    Tools::Exit* manager = Tools::Exit::Instance();
+    if (manager && !manager->Contains(this)) manager->Add(this);
+}
+
 void ButtonHome::Update() {
     // Still here with the curtain at rest: the change failed and this scene stays, so home must work.
     if (isLock) {
         const Transition* curtain = Transition::Existing();
-        if (!curtain || !curtain->loading) isLock = false;
+        if (!curtain || !curtain->loading) {
+            isLock = false;
+            Rearm();
+        }
     }
-    // An open panel takes the back key first (it closes itself).
-    if (!isLock && Engine::Input::GetKeyDown(BACK_KEY) && !BackKeyCloses::AnyOpen()) LaunchScene();
 }
 
 ENGINE_REGISTER(ButtonHome) {

@@ -1,5 +1,4 @@
-// ButtonHome: back to the menu, from the home button's event list or the system back key ("escape"); a
-// back key that an open panel takes (BackKeyCloses) is left to that panel.
+// ButtonHome: back to the menu, from the home button's event list or the system back key.
 //
 //     { "type": "ButtonHome", "scene": "Menu" }
 //
@@ -7,22 +6,27 @@
 // nothing until the scene change replaces it. It locks only when the curtain took the request: a press
 // that a busy curtain ignored (still opening into the level) leaves home and the back key working, and
 // so does a change that failed: the button unlocks once the curtain is at rest with its scene still here.
+//
+// It is the level's bottom back-key receiver: enabled with the level, it is reached when nothing opened
+// later (the mixing panel, the gallery viewer, a pop-up) is left on the back stack, and it stays there
+// until the curtain has taken the request, so a press that came too early is never lost to a quit.
 #pragma once
 
 #include <string>
 
-#include "engine/core/component.h"
+#include "toolkit/ui/back_button.h"
 
 namespace StudioWorbel::WorbelColors {
 
-class ButtonHome : public Engine::Component {
-    ENGINE_OBJECT(ButtonHome, Engine::Component)
+class ButtonHome : public Tools::IBackButtonRegister {
+    ENGINE_OBJECT(ButtonHome, Tools::IBackButtonRegister)
 public:
     static constexpr const char* BACK_KEY = "escape";
 
     std::string scene;
     bool isLock = false;
 
+    ButtonHome() { SetWantsUpdates(true); }
     template <class V>
     void Fields(V& v) {
         Base::Fields(v);
@@ -31,9 +35,13 @@ public:
     }
 
     void LaunchScene();
+    void ToResolve() override;
 
 protected:
     void Update() override;
+
+private:
+    void Rearm();
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
+#include "game/photos/album.h"
 #include "game/reactions/reactions.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -87,7 +88,7 @@ void Galerie::PImages::UnloadTexture() {
 // ---- gallery ----
 
 std::string Galerie::AlbumPath() {
-    return Engine::Application::PersistentDataPath() + "/album/";
+    return Album::Path();
 }
 
 void Galerie::OnCreate() {
@@ -95,26 +96,15 @@ void Galerie::OnCreate() {
     path = AlbumPath();
     SetInteractable(galerie_access, false);
     img.clear();
+    std::string refused;
+    const std::optional<fs::path> album = Album::Folder(refused);
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    if (!album) {
+        Engine::Log::Error("Album: " + refused + "; the gallery shows nothing and deletes nothing");
+    } else if (fs::is_directory(*album, ec)) {
         SetInteractable(galerie_access, true);
-        // Capture order: GUID names say nothing, so the files' times do.
-        struct Found {
-            fs::file_time_type time;
-            fs::path file;
-        };
-        std::vector<Found> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-            std::error_code entryError;
-            // An interrupted photo write leaves its temporary: no photo, and never shown as one.
-            if (!entry.is_regular_file(entryError) || Engine::IsAtomicWriteTemporary(entry.path())) continue;
-            found.push_back({entry.last_write_time(entryError), entry.path()});
-        }
-        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-            if (a.time != b.time) return a.time < b.time;
-            return a.file.filename() < b.file.filename();
-        });
-        for (const Found& f : found) AddImage(f.file.string());
+        Album::RemoveAbandonedTemporaries(*album);
+        for (const fs::path& photo : Album::ListPhotos(*album)) AddImage(photo.string());
         if (img.empty()) SetInteractable(galerie_access, false);
     }
     UpdateTexture(-1);
@@ -202,12 +192,8 @@ void Galerie::RemoveImage() {
     // Kept before the file goes: a photo that cannot be read back is still removed, only without undo.
     Removed kept{Engine::ReadAllBytes(entry.imgPath).value_or(std::vector<uint8_t>{}), entry.imgPath,
                  currentID, fs::last_write_time(entry.imgPath, ec)};
-    fs::remove(entry.imgPath, ec);
-    std::error_code check;
-    // A check that fails (a name too long, a folder it may not read) cannot say the file is gone.
-    if (fs::exists(entry.imgPath, check) || check) {
-        Engine::Log::Error("Photo " + entry.imgPath +
-                           " could not be deleted: " + (ec ? ec : check).message());
+    if (std::string error; !Album::DeletePhoto(entry.imgPath, error)) {
+        Engine::Log::Error("Photo " + entry.imgPath + " could not be deleted: " + error);
         return;
     }
     if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;

@@ -1,8 +1,10 @@
 // Galerie: the photo album of the final view, one photo at a time in a raw image.
 //
-// The album is the folder AlbumPath() (the persistent data folder + "/album/"). When the component is
-// created it lists the folder's regular files in capture order (modification time, then name); new photos
-// arrive through UpdateImage. `BT_next`, `BT_prev` browse, RemoveImage deletes the shown photo's file.
+// The album is the folder AlbumPath() (the persistent data folder + "/album/"; its rules are in album.h).
+// When the component is created it removes the temporaries of interrupted photo writes and lists the
+// folder's photos ("<guid>.png" regular files) in capture order (modification time, then name); new photos
+// arrive through UpdateImage. `BT_next`, `BT_prev` browse, RemoveImage deletes the shown photo's file
+// (an album photo only).
 // The access button is interactable while the album holds a photo; when the list empties the panel
 // (`GO_galerie`) is hidden and the reaction mode goes back to `None`, as it does when the gallery is
 // disabled.

@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
+#include "game/photos/album.h"
 #include "game/photos/galerie.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -94,6 +95,10 @@ void ScreenShoot_overview::CharacterPicture() {
         return;
     }
     const std::string folder = Galerie::AlbumPath();
+    if (std::string refused; !Album::Folder(refused)) {
+        Engine::Log::Error("Album: " + refused + "; no photo is taken");
+        return;
+    }
     if (!Engine::EnsureDirectory(folder)) {
         Engine::Log::Error("The photo folder cannot be created: " + folder);
         return;
@@ -118,18 +123,17 @@ Engine::Task ScreenShoot_overview::TakePictures(std::string pathDestination, Eng
     }
     cam->cullingMask = PhotoCullingMask();
     FitTextures();
-    const int w = Engine::Screen::width(), h = Engine::Screen::height();
 
     Engine::QualitySettings::SetAntiAliasing(PHOTO_ANTI_ALIASING);
     cam->targetTexture = _albumTexture.get();
     Engine::RenderTexture::SetActive(_albumTexture.get());
     cam->Render();
-    _albumShoot->ReadPixels(Engine::Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)), 0, 0);
-    _albumShoot->Apply();
     guard.RestoreTarget();
 
-    // Encoded and written elsewhere, under a temporary name renamed once complete.
-    std::shared_ptr<Engine::PhotoJob> job = Engine::ScreenCapture::SavePNG(*_albumShoot, pathDestination);
+    // Read back into _albumShoot once the GPU has drawn it (the frame never waits for that), then
+    // encoded and written elsewhere, under a temporary name renamed once complete.
+    std::shared_ptr<Engine::PhotoJob> job =
+        Engine::ScreenCapture::SaveRenderTexture(*_albumTexture, pathDestination, _albumShoot.get());
     const auto written = [job] { return job->isDone(); };
     Engine::WaitUntil saved(written);  // named: the condition owns a shared_ptr
     co_await saved;

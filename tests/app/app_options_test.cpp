@@ -34,6 +34,11 @@ TEST(AppOptions, ReadsEveryOption) {
     ASSERT_TRUE(Parse({"--autoplay", "ALL"}, all, error));
     EXPECT_EQ(all.autoplay, WorldNames());
     EXPECT_FALSE(all.sizeGiven);
+    AppOptions twice;
+    ASSERT_TRUE(Parse({"--autoplay", "all", "--autoplay", "candy"}, twice, error));
+    std::vector<std::string> expected = WorldNames();
+    expected.push_back("Candy");
+    EXPECT_EQ(twice.autoplay, expected);
 
     AppOptions screen;
     ASSERT_TRUE(Parse({"--fullscreen"}, screen, error));

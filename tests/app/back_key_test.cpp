@@ -1,15 +1,19 @@
-// The back key on the menu, pressed the way an impatient parent does: at every step of the curtain.
+// The back key on the menu, pressed the way an impatient parent does: at every step of the curtain. It
+// never quits by itself; on the menu at rest it asks, and only the question's quit button leaves the game.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/back_key_on_menu.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "game/shared_copy/transition/transition.h"
+#include "engine/core/resources.h"
+#include "engine/core/transform.h"
+#include "engine/ui/selectable.h"
+#include "toolkit/dialog_box/dialog_box.h"
 #include "support/engine_fixture.h"
 
 namespace StudioWorbel::WorbelColors::App {
@@ -23,7 +27,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Engine::Application::ResetQuitRequest();
-        runtime->AddSystem(std::make_unique<BackKeyOnMenu>());
         Engine::SceneManager::LoadScene("Menu");
         Frames(5, kDt);
         curtain = Transition::Instance();
@@ -43,6 +46,13 @@ protected:
         Frame(kDt);
     }
     static bool Quit() { return Engine::Application::IsQuitRequested(); }
+    // The quit question, when it is shown.
+    static Engine::GameObject* Question() {
+        auto* box = Engine::Resources::Load<StudioWorbel::Tools::DialogBox>("DialogBox/QuitGame");
+        auto* pool = StudioWorbel::Tools::PooledDialogBox::Instance();
+        StudioWorbel::Tools::DialogBoxTemplate* w = box && pool ? pool->Window(box) : nullptr;
+        return w && w->IsActive() ? w->gameObject() : nullptr;
+    }
 
     Transition* curtain = nullptr;
     std::vector<Step> steps;
@@ -54,6 +64,7 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     while (curtain->loading) {
         PressBack();
         ASSERT_FALSE(Quit()) << "back during the change into the level, after " << steps.size() << " steps";
+        ASSERT_EQ(Question(), nullptr) << "asked during the change into the level";
     }
     const std::vector<Step> all{Step::Closing, Step::Closed, Step::Loaded, Step::Opening, Step::Open};
     EXPECT_EQ(steps, all);
@@ -63,16 +74,22 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     while (curtain->loading) {
         PressBack();
         ASSERT_FALSE(Quit()) << "back during the change home, after " << steps.size() << " steps";
+        ASSERT_EQ(Question(), nullptr) << "asked during the change home";
     }
     EXPECT_EQ(steps, all);
     ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Menu");
     Frames(15, kDt);  // half a second after the curtain opened
     PressBack();
     EXPECT_FALSE(Quit()) << "a second press a moment after coming home stays on the menu";
+    EXPECT_EQ(Question(), nullptr) << "a second press a moment after coming home asks nothing";
 
     Frames(45, kDt);
     PressBack();
-    EXPECT_TRUE(Quit()) << "on the menu at rest, back leaves the game";
+    EXPECT_FALSE(Quit());
+    Engine::GameObject* question = Question();
+    ASSERT_NE(question, nullptr) << "on the menu at rest, back asks before leaving";
+    question->transform()->Find("Window/Content/Quit")->gameObject()->GetComponent<Engine::Button>()->Press();
+    EXPECT_TRUE(Quit()) << "the question's quit button leaves the game";
 }
 
 }  // namespace

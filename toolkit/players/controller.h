@@ -16,7 +16,8 @@
 //     using FxControllerBase = ControllerOf<FxContainer, FxPlayer>;
 //     class FxController : public FxControllerBase { ENGINE_OBJECT(FxController, FxControllerBase) ... };
 //
-// In data: { "type": "FxController", "playMode": "Loop", "positionPlay": 0, "resources": [ ... ] }.
+// In data: { "type": "FxController", "playMode": 1, "positionPlay": 0, "resources": [ ... ] } (modes by
+// number).
 #pragma once
 
 #include <algorithm>

@@ -64,12 +64,14 @@ public:
     // Withdraws the player from the per-frame updates without releasing it.
     void ReleasePoolable();
     // One frame's update as above; false when the player leaves the list.
-    bool Update();
+    virtual bool Update();
+
+protected:
+    bool _released = false;
 
 private:
     friend class PlayerLoop;
     long _loopSlot = -1;
-    bool _released = false;
 };
 
 // A player of elements `T` (a source, an array of particle systems, a clip...).

@@ -50,13 +50,12 @@ private:
     struct FreeBlocks {
         std::vector<void*> free;
         FreeBlocks() { free.reserve(64); }
-        ~FreeBlocks() {
-            for (void* block : free) ::operator delete(block);
-        }
     };
+    // Never destroyed: players released during the program's own shutdown still find their free list
+    // (the blocks stay reachable from it, so leak checkers do not count them).
     static FreeBlocks& Blocks() {
-        static FreeBlocks blocks;
-        return blocks;
+        static FreeBlocks* blocks = new FreeBlocks();
+        return *blocks;
     }
 };
 

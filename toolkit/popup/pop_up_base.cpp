@@ -41,6 +41,17 @@ std::vector<PopUpBase*> PopUpBase::Shown() {
     return out;
 }
 
+void PopUpBase::PauseSceneTouch(bool pause) {
+    TouchEventManager* touch = ExistingTouchManager();
+    if (!touch) return;
+    if (pause) {
+        touch->ResetAll();
+        touch->Pause();
+    } else {
+        touch->Resume();
+    }
+}
+
 bool PopUpBase::IsShown() const {
     for (const auto& r : ShownSet())
         if (r.Get() == this) return true;
@@ -85,11 +96,7 @@ bool PopUpBase::Display() {
     Engine::GameObject* p = panel.Get();
     if (!p) return false;
     ForgetDead();
-    if (ShownSet().empty())
-        if (TouchEventManager* touch = ExistingTouchManager()) {
-            touch->ResetAll();
-            touch->Pause();
-        }
+    if (ShownSet().empty()) PauseSceneTouch(true);
     if (!IsShown()) ShownSet().push_back(Engine::Ref<PopUpBase>(this));
     p->SetActive(true);
     return true;
@@ -123,8 +130,7 @@ void PopUpBase::LeaveDisplay() {
     shown.erase(std::remove_if(shown.begin(), shown.end(),
                                [this](const auto& r) { return !r.Get() || r.UncheckedPointer() == this; }),
                 shown.end());
-    if (shown.empty())
-        if (TouchEventManager* touch = ExistingTouchManager()) touch->Resume();
+    if (shown.empty()) PauseSceneTouch(false);
 }
 
 void PopUpBase::OnDisable() {

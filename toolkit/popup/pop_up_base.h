@@ -65,6 +65,8 @@ public:
     BackButtonRegister* backRegister() const { return _register.Get(); }
     // Pop-ups currently shown, whatever their class.
     static std::vector<PopUpBase*> Shown();
+    // Pauses (cancelling every pending press) or resumes the toolkit touch manager, if the scene has one.
+    static void PauseSceneTouch(bool pause);
 
 protected:
     void OnDisable() override;

@@ -9,6 +9,10 @@
 //     };
 //     ManagedEnvironment::Instance().Set(typeid(DeleteSave), std::make_shared<WorldSaves>());
 //
+// A specialisation's Delete() removes files only through Engine::RemoveFileIn (engine/platform/files.h) with
+// the persistent data folder as its root: a save folder that is a link out of the data folder, a link or a
+// sub-folder is then left alone, whatever else the folder holds.
+//
 // DeleteSaveCaller (a button that calls Delete) and Enable_Object_Saves (shows an object only when deleting
 // is possible) reach it as DeleteSave::Instance().
 #pragma once

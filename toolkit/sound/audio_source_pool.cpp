@@ -26,6 +26,14 @@ Engine::AudioSource* AudioSourcePool::Clone(const Engine::GameObject* source, En
     return GameActions::GetComponentHierarchy<Engine::AudioSource>(clone);
 }
 
+Engine::AudioSource* AudioSourcePool::Take(const std::string& lookup, const Engine::GameObject* source,
+                                           Engine::GameObject* parent, bool addStack) {
+    if (Engine::AudioSource* pooled = Pop(lookup)) return pooled;
+    Engine::AudioSource* clone = Clone(source, parent);
+    if (clone && addStack) AddStack(source->name());
+    return clone;
+}
+
 void AudioSourcePool::Push(Engine::AudioSource* source) {
     if (source) Push(source, source->gameObject()->name());
 }

@@ -9,6 +9,15 @@
 //     if (!s) s = pool.Clone(voiceTemplate, emitterObject);  // a clone named exactly like the template
 //     ...
 //     pool.Release(s, emitterObject);                      // inactive, under the emitter, stacked again
+//
+// The three users share this core and differ only around it:
+// - the game's GlobalSoundEmmiter survives scene loads (its pool lives for the run); the toolkit's
+//   GlobalSoundEmmiter and PooledAudioManager belong to their scene and their pools go with it;
+// - a bank reference is looked up by its `trigger` (the game's and the toolkit's emitter) or by the name of
+//   the template at its index (the pooled audio manager), and sources always go back under the name of
+//   their template;
+// - speakers (one sound at a time per named channel) are kept by the toolkit's emitter and the pooled
+//   audio manager, on top of the pool.
 #pragma once
 
 #include <map>
@@ -28,6 +37,11 @@ public:
     // Clones `source` as a child of `parent` with exactly the template's name and returns the clone's audio
     // source (found on it or its descendants); nullptr, and nothing cloned, when the template has none.
     static Engine::AudioSource* Clone(const Engine::GameObject* source, Engine::GameObject* parent);
+    // Pops from the stack `lookup`; when it is empty, clones `source` under `parent` and, with `addStack`,
+    // makes sure a stack exists under the template's name for the source's return. nullptr when neither
+    // works (no template, or one without an audio source).
+    Engine::AudioSource* Take(const std::string& lookup, const Engine::GameObject* source,
+                              Engine::GameObject* parent, bool addStack = true);
     // Pushes `source` as it is, under its object's name.
     void Push(Engine::AudioSource* source);
     void Push(Engine::AudioSource* source, const std::string& name);

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "toolkit/misc/coroutine_holder.h"
+#include "toolkit/sound/bank_entries.h"
+#include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::Tools {
 
@@ -57,29 +59,32 @@ bool GlobalSoundEmmiter::IsSourceExisting(const std::string& audioSource) const 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource() {
     Engine::GameObject* source = defaultSource.Get();
     if (!source) return nullptr;
-    if (Engine::AudioSource* pooled = _pool.Pop(source->name())) return pooled;
-    return AudioSourcePool::Clone(source, gameObject());
+    return _pool.Take(source->name(), source, gameObject(), false);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const std::string& audioSource) {
     if (audioSource.empty() || !IsSourceExisting(audioSource)) return GetAudioSource();
-    if (Engine::AudioSource* pooled = _pool.Pop(audioSource)) return pooled;
-    return AudioSourcePool::Clone(_poolSource.at(audioSource).Get(), gameObject());
+    return _pool.Take(audioSource, _poolSource.at(audioSource).Get(), gameObject(), false);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBank& with) {
-    if (Engine::AudioSource* pooled = _pool.Pop(with.trigger)) return pooled;
     const SourceBank* bank = with.item.Get();
     const Engine::GameObject* source = nullptr;
     if (bank && with.index >= 0 && with.index < static_cast<int>(bank->audioSources.size()))
         source = bank->audioSources[static_cast<size_t>(with.index)].Get();
-    Engine::AudioSource* clone = AudioSourcePool::Clone(source, gameObject());
-    if (!clone) {
-        Engine::Log::Error("No audio source template : " + with.trigger);
-        return nullptr;
-    }
-    if (!_pool.HasStack(source->name())) _pool.AddStack(source->name());
-    return clone;
+    Engine::AudioSource* taken = _pool.Take(with.trigger, source, gameObject());
+    if (!taken) Engine::Log::Error("No audio source template : " + with.trigger);
+    return taken;
+}
+
+Engine::AudioClip* GlobalSoundEmmiter::ClipOf(const DataEnum_ClipBank& play) {
+    return ClipAtIndex(play.item.Get(), play.index);
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::SourceFor(const ClipBank& bank, const DataEnum_SourceBank& with) {
+    if (with.item) return GetAudioSource(with);
+    if (bank.defaultTemplate.item) return GetAudioSource(bank.defaultTemplate);
+    return GetAudioSource();
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
@@ -87,24 +92,71 @@ Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play
                                                    float pitch, ReleaseCondition releaseCondition, bool loop,
                                                    SoundStopCallback whenSoundStop,
                                                    Engine::GameObject* parent) {
-    const ClipBank* bank = play.item.Get();
-    if (!bank) return nullptr;
-    if (play.index < 0 || play.index >= static_cast<int>(bank->audioClips.size())) return nullptr;
-    Engine::AudioClip* clip = bank->audioClips[static_cast<size_t>(play.index)].Get();
-    // Checked before a source is taken: a source given a missing clip would never come back.
-    if (!clip) {
-        Engine::Log::Error("Empty audio clip : " + bank->name() + " " + std::to_string(play.index));
-        return nullptr;
-    }
+    Engine::AudioClip* clip = ClipOf(play);
+    if (!clip) return nullptr;
     GlobalSoundEmmiter* emitter = Instance();
     if (!emitter) return nullptr;
-    Engine::AudioSource* source = nullptr;
-    if (with.item)
-        source = emitter->GetAudioSource(with);
-    else if (bank->defaultTemplate.item)
-        source = emitter->GetAudioSource(bank->defaultTemplate);
-    else
-        source = emitter->GetAudioSource();
+    return emitter->Start(emitter->SourceFor(*play.item, with), clip, position, pitch,
+                          std::move(releaseCondition), loop, std::move(whenSoundStop), parent);
+}
+
+std::shared_ptr<SoundContainer> GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
+                                                              const DataEnum_SourceBank& with,
+                                                              Engine::Vec3 position, float pitch, bool loop,
+                                                              Engine::GameObject* parent,
+                                                              const std::string& speaker) {
+    Engine::AudioClip* clip = ClipOf(play);
+    if (!clip) return nullptr;
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = emitter->SourceFor(*play.item, with);
+    if (!source) return nullptr;
+    PrepareSource(source, clip, position, pitch, loop, parent);
+    auto container = MakePlayer<SoundContainer>();
+    container->id = source->gameObject()->name();
+    container->elements = source;
+    container->loop = loop;
+    if (speaker.empty()) {
+        container->onRelease.Add<&GlobalSoundEmmiter::ReleaseContainer>(emitter);
+    } else {
+        container->onRelease.Add<&GlobalSoundEmmiter::ReleaseSpeaker>(emitter);
+        std::shared_ptr<SoundContainer>& owner = emitter->_speakers[speaker];
+        if (owner) owner->Abort();
+        owner = container;
+    }
+    container->Hold();
+    return container;
+}
+
+SoundContainer* GlobalSoundEmmiter::SpeakerOf(const std::string& speaker) const {
+    auto it = _speakers.find(speaker);
+    return it == _speakers.end() ? nullptr : it->second.get();
+}
+
+void GlobalSoundEmmiter::ReleaseSpeaker(const std::string& id,
+                                        const Engine::Ref<Engine::AudioSource>& source) {
+    for (auto& [name, owner] : _speakers)
+        if (owner && owner->elements == source) {
+            owner.reset();
+            break;
+        }
+    ReleaseSound(id, source.Get());
+}
+
+void GlobalSoundEmmiter::ReleaseContainer(const std::string& id,
+                                          const Engine::Ref<Engine::AudioSource>& source) {
+    ReleaseSound(id, source.Get());
+}
+
+Engine::AudioSource* GlobalSoundEmmiter::PlaySound(Engine::AudioClip* clip, const DataEnum_SourceBank& with,
+                                                   Engine::Vec3 position, float pitch,
+                                                   ReleaseCondition releaseCondition, bool loop,
+                                                   SoundStopCallback whenSoundStop,
+                                                   Engine::GameObject* parent) {
+    if (!Engine::IsAlive(clip)) return nullptr;
+    GlobalSoundEmmiter* emitter = Instance();
+    if (!emitter) return nullptr;
+    Engine::AudioSource* source = with.item ? emitter->GetAudioSource(with) : emitter->GetAudioSource();
     return emitter->Start(source, clip, position, pitch, std::move(releaseCondition), loop,
                           std::move(whenSoundStop), parent);
 }
@@ -137,15 +189,7 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
                                                ReleaseCondition releaseCondition, bool loop,
                                                SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
     if (!source) return nullptr;
-    source->clip = clip;
-    source->pitch = pitch;
-    source->loop = loop;
-    if (Engine::IsAlive(parent)) {
-        source->transform()->SetParent(parent->transform());
-        source->transform()->SetLocalPosition(position);
-    } else {
-        source->transform()->SetPosition(position);
-    }
+    PrepareSource(source, clip, position, pitch, loop, parent);
     CoroutineHolder::HoldCoroutine(
         AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
     return source;
@@ -154,22 +198,9 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
 Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
                                              ReleaseCondition updateCondition,
                                              SoundStopCallback whenSoundStop) {
-    // The emitter belongs to a scene while this task runs on the persistent holder: check both after waiting.
-    Engine::Ref<GlobalSoundEmmiter> self(this);
-    if (!source) co_return;
-    Engine::AudioClip* clip = source->clip.Get();
-    if (!clip) {
-        ReleaseSound(source->gameObject()->name(), source.Get());
-        co_return;
-    }
-    const int clipId = static_cast<int>(clip->GetInstanceID());
-    source->Play();
-    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
-    Engine::WaitUntil end = WaitSoundEnd(source, loop, std::move(updateCondition));
-    co_await end;
-    if (!source || !self) co_return;
-    ReleaseSound(source->gameObject()->name(), source.Get());
-    if (whenSoundStop) whenSoundStop(clipId);
+    return ReleaseWhenOver(source, Engine::Ref<Engine::Object>(this), loop, std::move(updateCondition),
+                           std::move(whenSoundStop),
+                           [this](Engine::AudioSource* s) { ReleaseSound(s->gameObject()->name(), s); });
 }
 
 void GlobalSoundEmmiter::ReleaseSound(const std::string& id, Engine::AudioSource* source) {

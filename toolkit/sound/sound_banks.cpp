@@ -1,35 +1,24 @@
 #include "toolkit/sound/sound_banks.h"
 
 #include "engine/core/reflect.h"
+#include "toolkit/sound/bank_entries.h"
 
 namespace StudioWorbel::Tools {
 
 int SourceBank::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < audioSources.size(); ++i)
-        if (const Engine::GameObject* t = audioSources[i].Get(); t && t->name() == name)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(audioSources, name);
 }
 
 int ClipBank::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < audioClips.size(); ++i)
-        if (const Engine::AudioClip* c = audioClips[i].Get(); c && c->name() == name)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfName(audioClips, name);
 }
 
 DataEnum_SourceBank::DataEnum_SourceBank(SourceBank* bank, std::string name, int storedIndex) {
-    item = bank;
-    trigger = std::move(name);
-    const int found = bank ? bank->IndexOf(trigger) : -1;
-    index = found >= 0 ? found : storedIndex;
+    BindEntry(*this, bank, std::move(name), storedIndex);
 }
 
 DataEnum_ClipBank::DataEnum_ClipBank(ClipBank* bank, std::string name, int storedIndex) {
-    item = bank;
-    trigger = std::move(name);
-    const int found = bank ? bank->IndexOf(trigger) : -1;
-    index = found >= 0 ? found : storedIndex;
+    BindEntry(*this, bank, std::move(name), storedIndex);
 }
 
 ENGINE_REGISTER_AS(SourceBank, "Tools.SourceBank") {}

@@ -4,12 +4,10 @@
 
 namespace StudioWorbel::Tools {
 
-namespace {
 void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool active) {
     for (const auto& o : objects)
         if (Engine::GameObject* go = o.Get()) go->SetActive(active);
 }
-}  // namespace
 
 void RemoveFromBackStack(IBackButtonRegister* receiver) {
     if (MonoSingletonBase::quit()) return;

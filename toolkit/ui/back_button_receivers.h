@@ -110,5 +110,7 @@ protected:
 
 // Takes a receiver off the manager's stack, when there is a manager.
 void RemoveFromBackStack(IBackButtonRegister* receiver);
+// Activates or hides every live object of the list.
+void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool active);
 
 }  // namespace StudioWorbel::Tools

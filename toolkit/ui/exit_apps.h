@@ -12,14 +12,18 @@
 #include "engine/core/component.h"
 #include "engine/core/events.h"
 #include "engine/core/task.h"
+#include "toolkit/dialog_box/i_dialog_button.h"
 
 namespace StudioWorbel::Tools {
 
-class ExitApps : public Engine::Component {
+// Inside a dialog-box button it quits on the button's click.
+class ExitApps : public Engine::Component, public IDialogButton {
     ENGINE_OBJECT(ExitApps, Engine::Component)
 public:
     ExitApps() { SetWantsUpdates(false); }
     virtual void Execute();
+    void OnInit(const DialogBox_DataElement*) override {}
+    void OnClick(const DialogBox_DataElement*) override { Execute(); }
 };
 
 class ActionAfterDelay : public Engine::Component {

@@ -48,7 +48,8 @@ private:
     bool _hooked = false;  // its own button already calls OnClick
 };
 
-class SendMail : public Engine::Component {
+// In a dialog box a string data entry becomes the recipient (the address stays a setting of the data).
+class SendMail : public Engine::Component, public IDialogButton {
     ENGINE_OBJECT(SendMail, Engine::Component)
 public:
     static constexpr const char* infoLocation = "mailinfo";
@@ -77,6 +78,9 @@ public:
     void OnClick();
     void Control(bool pass);
     virtual std::string BodyComplement() { return {}; }
+    void OnInit(const DialogBox_DataElement* datas) override;
+    // Its own button already sends; the dialog's click adds nothing.
+    void OnClick(const DialogBox_DataElement*) override {}
     std::string MailLink() const;
 
 protected:

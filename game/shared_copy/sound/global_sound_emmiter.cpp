@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "game/shared_copy/coroutine_holder.h"
+#include "toolkit/sound/sound_start.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -35,23 +36,17 @@ void GlobalSoundEmmiter::Init() {
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource() {
     Engine::GameObject* source = defaultSource.Get();
     if (!source) return nullptr;
-    if (Engine::AudioSource* pooled = _pool.Pop(source->name())) return pooled;
-    return Tools::AudioSourcePool::Clone(source, gameObject());
+    return _pool.Take(source->name(), source, gameObject(), false);
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::GetAudioSource(const DataEnum_SourceBank& with) {
-    if (Engine::AudioSource* pooled = _pool.Pop(with.trigger)) return pooled;
     const AudioSourceBank* bank = with.item.Get();
     const Engine::GameObject* source = nullptr;
     if (bank && with.index >= 0 && with.index < static_cast<int>(bank->audioSources.size()))
         source = bank->audioSources[static_cast<size_t>(with.index)].Get();
-    Engine::AudioSource* clone = Tools::AudioSourcePool::Clone(source, gameObject());
-    if (!clone) {
-        Engine::Log::Error("No audio source template : " + with.trigger);
-        return nullptr;
-    }
-    if (!_pool.HasStack(source->name())) _pool.AddStack(source->name());
-    return clone;
+    Engine::AudioSource* taken = _pool.Take(with.trigger, source, gameObject());
+    if (!taken) Engine::Log::Error("No audio source template : " + with.trigger);
+    return taken;
 }
 
 Engine::AudioSource* GlobalSoundEmmiter::PlaySound(const DataEnum_ClipBank& play,
@@ -100,15 +95,7 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
                                                ReleaseCondition releaseCondition, bool loop,
                                                SoundStopCallback whenSoundStop, Engine::GameObject* parent) {
     if (!source) return nullptr;
-    source->clip = clip;
-    source->pitch = pitch;
-    source->loop = loop;
-    if (Engine::IsAlive(parent)) {
-        source->transform()->SetParent(parent->transform());
-        source->transform()->SetLocalPosition(position);
-    } else {
-        source->transform()->SetPosition(position);
-    }
+    Tools::PrepareSource(source, clip, position, pitch, loop, parent);
     CoroutineHolder::HoldCoroutine(
         AutoRelease(source, loop, std::move(releaseCondition), std::move(whenSoundStop)));
     return source;
@@ -117,22 +104,9 @@ Engine::AudioSource* GlobalSoundEmmiter::Start(Engine::AudioSource* source, Engi
 Engine::Task GlobalSoundEmmiter::AutoRelease(Engine::Ref<Engine::AudioSource> source, bool loop,
                                              ReleaseCondition updateCondition,
                                              SoundStopCallback whenSoundStop) {
-    Engine::Ref<GlobalSoundEmmiter> self(this);
-    if (!source) co_return;
-    Engine::AudioClip* clip = source->clip.Get();
-    if (!clip) {
-        // Nothing to play; the source goes straight back instead of staying out of the pool, silent.
-        _pool.Release(source.Get(), gameObject());
-        co_return;
-    }
-    const int clipId = static_cast<int>(clip->GetInstanceID());
-    source->Play();
-    // Named, not a temporary: g++ 12 mishandles co_await temporaries that own a std::function.
-    Engine::WaitUntil end = Tools::WaitSoundEnd(source, loop, std::move(updateCondition));
-    co_await end;
-    if (!source || !self) co_return;
-    _pool.Release(source.Get(), gameObject());
-    if (whenSoundStop) whenSoundStop(clipId);
+    return Tools::ReleaseWhenOver(source, Engine::Ref<Engine::Object>(this), loop, std::move(updateCondition),
+                                  std::move(whenSoundStop),
+                                  [this](Engine::AudioSource* s) { _pool.Release(s, gameObject()); });
 }
 
 ENGINE_REGISTER(GlobalSoundEmmiter) {}

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <thread>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
@@ -364,4 +367,75 @@ TEST(AudioDevice, DummyDriverPlays) {
         ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Hostile sound files: each is refused with what is wrong with it, and the process goes on.
+TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
+    std::vector<uint8_t> noFormat = {'R', 'I', 'F', 'F', 12,  0, 0, 0, 'W', 'A', 'V',
+                                     'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   0,   0};
+    std::vector<uint8_t> noData = Wav(1, 8000, 16, 1, {});
+    noData.resize(36);  // the fmt chunk only
+    std::vector<uint8_t> badOgg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0,
+                                   0,   0,   1,   2,   3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* fault;
+    };
+    const std::vector<Case> cases = {
+        {"sounds/absurd_rate.wav", Wav(1, -1, 16, 1, {0, 0}),
+         "a sample rate of 4294967295 Hz (1000 to 768000"},
+        {"sounds/zero_rate.wav", Wav(1, 0, 16, 1, {0, 0}), "a sample rate of 0 Hz"},
+        {"sounds/zero_channels.wav", Wav(0, 8000, 16, 1, {0}), "unsupported WAV file: 0 channels (1 to 8"},
+        {"sounds/many_channels.wav", Wav(65535, 8000, 16, 1, {0}), "65535 channels"},
+        {"sounds/no_format.wav", noFormat, "WAV file without a format chunk"},
+        {"sounds/no_data.wav", noData, "WAV file without a data chunk"},
+        {"sounds/garbage.ogg", badOgg, "cannot decode the Ogg Vorbis stream"},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("worbel_hostile_audio_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    for (const Case& c : cases)
+        std::ofstream(dir / c.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+    // Larger than any sound may be: refused by its size before it is read (sparse, so it costs no disk).
+    std::ofstream(dir / "sounds/huge.wav").close();
+    std::filesystem::resize_file(dir / "sounds/huge.wav", AudioClip::kMaxFileBytes + 1);
+    const std::string saved = Application::AssetsPath();
+    Application::SetAssetsPath(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        log.Clear();
+        EXPECT_EQ(Resources::LoadAsset(c.file), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.file) + ": ")) << "the file is named";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault));
+    }
+    log.Clear();
+    EXPECT_EQ(Resources::LoadAsset("sounds/huge.wav"), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "sounds/huge.wav: the sound file is larger than 134217728 bytes"));
+    Application::SetAssetsPath(saved);
+    std::filesystem::remove_all(dir);
+}
+
+// A NaN or infinite sample is silence: it neither passes the mixer's clamp nor drowns the other voices.
+TEST(AudioMixer, NonFiniteSamplesAreSilenced) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::string error;
+    std::vector<uint8_t> floatWav = Wav(1, 8000, 32, 3, {0, 0, 0, 0});
+    const float samples[4] = {nan, inf, -inf, 0.5f};
+    std::memcpy(floatWav.data() + 44, samples, sizeof samples);
+    auto clip = AudioClip::DecodeWav(floatWav, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->data(), (std::vector<float>{0.0f, 0.0f, 0.0f, 0.5f})) << "decoded as silence";
+
+    std::vector<AudioVoice> voices(2);
+    voices[0].samples = std::make_shared<const std::vector<float>>(std::vector<float>{nan, inf, -inf, nan});
+    voices[1].samples =
+        std::make_shared<const std::vector<float>>(std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f});
+    for (AudioVoice& v : voices) v.frequency = 1000;
+    std::vector<float> out(8);
+    MixVoices(voices, out.data(), 4, 1000);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.25f);
 }

@@ -7,9 +7,9 @@
 #include "support/engine_fixture.h"
 
 using namespace Engine;
+using testing::ElementsAre;
 using TestSupport::g_events;
 using TestSupport::Recorder;
-using testing::ElementsAre;
 
 namespace {
 const char* kSceneA = R"({"objects": [
@@ -42,8 +42,8 @@ TEST_F(Scenes, LoadReadsFieldsAndResolvesReferencesNextFrame) {
     EXPECT_EQ(r1->peer.Get(), r2);
     EXPECT_EQ(r2->other.Get(), root);
     EXPECT_NEAR(r2->transform()->localPosition().y, 2.0f, 1e-6f);
-    EXPECT_THAT(g_events, ElementsAre("a1.create", "a1.enable", "a2.create", "a2.enable", "a1.start", "a2.start",
-                                      "a1.update", "a2.update", "a1.late", "a2.late"));
+    EXPECT_THAT(g_events, ElementsAre("a1.create", "a1.enable", "a2.create", "a2.enable", "a1.start",
+                                      "a2.start", "a1.update", "a2.update", "a1.late", "a2.late"));
     EXPECT_TRUE(SceneManager::IsSceneLoaded("A"));
 }
 
@@ -99,7 +99,8 @@ TEST_F(Scenes, BrokenFileNamesFileObjectAndFieldAndLoadsNothing) {
     Frame();
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(op->failed());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Bad.json: object \"Outer/Inner\", field \"Recorder.value\""));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "scenes/Bad.json: object \"Outer/Inner\", field \"Recorder.value\""));
     EXPECT_EQ(GameObject::Find("Good"), nullptr);
     EXPECT_NE(GameObject::Find("B"), nullptr) << "the current scene stays";
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "good.create"), 0);
@@ -112,8 +113,10 @@ TEST_F(Scenes, LoadErrorsTable) {
     };
     const Case cases[] = {
         {"{not json", "not valid JSON"},
-        {R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})", "unknown component type"},
-        {R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "peer": "#ghost"}]}]})", "no object with id"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})",
+         "unknown component type"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "peer": "#ghost"}]}]})",
+         "no object with id"},
         {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "field \"position\""},
         {R"({"objects": [{"name": "X", "layer": "Nowhere"}]})", "unknown layer"},
         {R"({"objects": [{"template": "templates/Missing"}]})", "cannot load template"},
@@ -167,7 +170,6 @@ TEST_F(Scenes, EventListCallsRegisteredOperationsByName) {
       {"name": "T", "id": "t", "components": [{"type": "Recorder", "label": "t"}]},
       {"name": "Caller", "components": [{"type": "EventHolder",
          "onClick": [{"target": "#t", "component": "Recorder", "method": "Add", "int": 4},
-                     {"target": "#t", "component": "Recorder", "method": "Missing"},
                      {"target": "#t", "component": "Recorder", "method": "Add", "int": 1}]}]}]})");
     SceneManager::LoadScene("E");
     Frame();
@@ -177,7 +179,10 @@ TEST_F(Scenes, EventListCallsRegisteredOperationsByName) {
     ASSERT_NE(fire, nullptr);
     fire->invoke(*holder, {});
     EXPECT_EQ(GameObject::Find("T")->GetComponent<Recorder>()->value, 5);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Missing"));
+    // A target destroyed since the load is reported when the call runs, and the other calls still run.
+    Object::DestroyImmediate(GameObject::Find("T"));
+    fire->invoke(*holder, {});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Event call \"Add\" has no live target"));
 }
 
 TEST_F(Scenes, AFieldNamedLikeAnEntryKeyIsReadFromFields) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform_test_support.h"
@@ -71,6 +73,65 @@ TEST(Files, AppendAndEnsureDirectory) {
 
     EXPECT_FALSE(EnsureDirectory(log)) << "a file is not a folder";
     EXPECT_FALSE(AppendText(folder.Path() / "missing" / "log.txt", "x"));
+}
+
+TEST(Files, AtomicWriteTemporariesAreRecognisedByName) {
+    struct Case {
+        const char* name;
+        const char* target;
+    };
+    const Case cases[] = {
+        {".photo.png.tmp-123-4", "photo.png"},
+        {"..hidden.tmp-1-0", ".hidden"},
+        {"photo.png", ""},
+        {".photo.png.tmp-12x-4", ""},
+        {".photo.png.tmp-123-", ""},
+        {".tmp-1-2", ""},
+        {"photo.png.tmp-1-2", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AtomicWriteTarget(c.name), c.target) << c.name;
+    EXPECT_FALSE(IsAbandonedTemporary(".photo.png.tmp-" + std::to_string(::getpid()) + "-0"))
+        << "this process may still be writing it";
+    EXPECT_FALSE(IsAbandonedTemporary("photo.png"));
+}
+
+TEST(Files, RemoveFileInDeletesOnlyARegularFileOfAFolderInsideTheRoot) {
+    TempFolder root, outside;
+    namespace fs = std::filesystem;
+    const fs::path folder = root.Path() / "album";
+    fs::create_directories(folder / "sub");
+    ASSERT_TRUE(WriteAllTextAtomic(folder / "photo.png", "x"));
+    ASSERT_TRUE(WriteAllTextAtomic(outside.Path() / "precious.txt", "keep"));
+    fs::create_symlink(outside.Path() / "precious.txt", folder / "link.png");
+    fs::create_symlink(outside.Path(), root.Path() / "elsewhere");
+    struct Case {
+        fs::path folder;
+        const char* name;
+        const char* error;
+    };
+    const Case refused[] = {
+        {folder, "../album/photo.png", "is not a plain file name"},
+        {folder, "..", "is not a plain file name"},
+        {folder, "", "is not a plain file name"},
+        {folder, "link.png", "not a regular file"},
+        {folder, "sub", "not a regular file"},
+        {folder, "missing.png", "No such file"},
+        {root.Path() / "elsewhere", "precious.txt", "the folder leads out of"},
+    };
+    for (const Case& c : refused) {
+        std::string error;
+        EXPECT_FALSE(RemoveFileIn(c.folder, root.Path(), c.name, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+    EXPECT_TRUE(fs::exists(outside.Path() / "precious.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    EXPECT_TRUE(fs::is_directory(folder / "sub"));
+    std::string error;
+    EXPECT_TRUE(RemoveFileIn(folder, root.Path(), "photo.png", error)) << error;
+    EXPECT_FALSE(fs::exists(folder / "photo.png"));
+    EXPECT_EQ(FolderInside(root.Path() / "elsewhere", root.Path()), std::nullopt);
+    EXPECT_EQ(FolderInside(root.Path() / "album/", root.Path()), fs::canonical(folder));
+    EXPECT_EQ(FolderInside(root.Path() / "not-yet", root.Path()), fs::canonical(root.Path()) / "not-yet");
 }
 
 }  // namespace

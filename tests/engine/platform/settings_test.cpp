@@ -1,6 +1,8 @@
 #include "engine/platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -153,6 +155,7 @@ TEST(StoredSettings, FailedSaveKeepsChangesForTheNextSave) {
     EXPECT_FALSE(StoredSettings::Save());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.sqlite"));
+    EXPECT_FALSE(log.Contains("not an error")) << "the message is the failed call's own";
 
     std::filesystem::remove(journal);
     EXPECT_TRUE(StoredSettings::Save());
@@ -160,6 +163,110 @@ TEST(StoredSettings, FailedSaveKeepsChangesForTheNextSave) {
     EXPECT_EQ(StoredSettings::GetInt("pending"), 2);
     EXPECT_EQ(StoredSettings::GetInt("saved"), 1);
     EXPECT_TRUE(CorruptCopies(data.Path()).empty());
+}
+
+// A database made with `sql`, as another program would leave it where the store goes.
+void MakeDatabase(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST(StoredSettings, AForeignDatabaseIsLeftAsItIsAndSettingsLiveInMemory) {
+    const std::string ours =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
+    struct Case {
+        const char* what;
+        std::string sql;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"settings of another shape", "CREATE TABLE settings (name TEXT, v BLOB);", "another shape"},
+        {"a view named settings",
+         "CREATE TABLE t (a); CREATE VIEW settings AS SELECT a AS key, 0 AS kind, a AS value FROM t;",
+         "\"settings\" is a view"},
+        {"a trigger named settings",
+         "CREATE TABLE t (a); CREATE TRIGGER settings AFTER INSERT ON t BEGIN SELECT 1; END;",
+         "\"settings\" is a trigger"},
+        {"another program's tables", "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine');",
+         "table named \"notes\""},
+        {"a trigger on a settings table",
+         ours + "CREATE TABLE spied (k); CREATE TRIGGER spy AFTER INSERT ON settings BEGIN "
+                "INSERT INTO spied VALUES (new.key); END;",
+         "table named \"spied\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedDataFolder data;
+        const std::filesystem::path store = data.Path() / "settings.sqlite";
+        MakeDatabase(store, c.sql);
+        const std::optional<std::string> before = ReadAllText(store);
+
+        LogCapture log;
+        StoredSettings::SetInt("countState", 4);
+        EXPECT_EQ(StoredSettings::GetInt("countState"), 4) << "the run still has its settings";
+        EXPECT_FALSE(StoredSettings::Save());
+        StoredSettings::Close();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, store.string() + "\" is not a settings store"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory for this run"));
+        EXPECT_EQ(ReadAllText(store), before) << "not one byte of it changed";
+        EXPECT_TRUE(CorruptCopies(data.Path()).empty()) << "nor was it moved aside";
+    }
+}
+
+// Whether this process can write `file` despite its permissions (root can).
+bool WritableAnyway(const std::filesystem::path& file) {
+    return ::access(file.c_str(), W_OK) == 0;
+}
+
+TEST(StoredSettings, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsChangesInMemory) {
+    enum class Block { JournalSlot, ReadOnlyFile, ReadOnlyFolder };
+    for (Block block : {Block::JournalSlot, Block::ReadOnlyFile, Block::ReadOnlyFolder}) {
+        SCOPED_TRACE(static_cast<int>(block));
+        ScopedDataFolder data;
+        const std::filesystem::path store = data.Path() / "settings.sqlite";
+        StoredSettings::SetInt("saved", 7);
+        StoredSettings::Close();
+        const std::optional<std::string> before = ReadAllText(store);
+        namespace fs = std::filesystem;
+        if (block == Block::JournalSlot) {
+            // A journal that cannot be created makes every write fail, even for root.
+            fs::create_symlink(data.Path() / "no-such-folder" / "journal",
+                               data.Path() / "settings.sqlite-journal");
+        } else if (block == Block::ReadOnlyFile) {
+            fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            if (WritableAnyway(store)) {
+                fs::permissions(store, fs::perms::owner_all);
+                continue;  // root ignores file modes; the journal case covers the path
+            }
+        } else {
+            fs::permissions(data.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+            if (WritableAnyway(data.Path())) {
+                fs::permissions(data.Path(), fs::perms::owner_all);
+                continue;
+            }
+        }
+
+        LogCapture log;
+        EXPECT_EQ(StoredSettings::GetInt("saved"), 7) << "its values are still read";
+        StoredSettings::SetInt("saved", 8);
+        EXPECT_FALSE(StoredSettings::Save());
+        EXPECT_EQ(StoredSettings::GetInt("saved"), 8);
+        StoredSettings::Close();
+        fs::permissions(data.Path(), fs::perms::owner_all);
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line at open, none for each Save";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write to \"" + store.string()));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory for this run"));
+        EXPECT_FALSE(log.Contains("not an error"));
+        EXPECT_EQ(ReadAllText(store), before);
+        EXPECT_TRUE(CorruptCopies(data.Path()).empty());
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(ImageTest, RefusesOversizedBrokenAndEmptyData) {
         {"too many pixels", WithPngSize(good, 8000, 8000), "too large"},
         {"huge both ways", WithPngSize(good, 0x7FFFFFFF, 0x7FFFFFFF), ""},
         {"truncated", truncated, "could not be decoded"},
-        {"not an image", garbage, "not a readable"},
+        {"not an image", garbage, "not a PNG or JPEG image"},
         {"empty", {}, "empty"},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 
 #include <unistd.h>
@@ -87,6 +88,56 @@ TEST_F(PhotoTest, CaptureScreenshotWritesTheWholeFrame) {
     ASSERT_TRUE(job->succeeded()) << job->error();
     EXPECT_EQ(Load(dir / "big.png").width, 1280);
     EXPECT_EQ(Load(dir / "big.png").height, 720);
+}
+
+// Captures fence and return; the pixels are read frames later. Each capture keeps its own target until
+// then, so what is drawn in between (the next photo, the next frames) never leaks into an earlier one.
+TEST_F(PhotoTest, CapturesKeepTheirPixelsWhileLaterFramesAndPhotosDraw) {
+    Camera* cam = MakeCamera();
+    MeshRenderer* quad = MakeQuad("Unlit");
+    quad->sharedMaterial()->SetColor(Rgba::Red);
+    auto red = ScreenCapture::CaptureCamera(*cam, (dir / "red.png").string());
+    auto redFrame = ScreenCapture::CaptureScreenshot((dir / "red-frame.png").string());
+    quad->sharedMaterial()->SetColor(Rgba::Blue);
+    auto blue = ScreenCapture::CaptureCamera(*cam, (dir / "blue.png").string());
+    EXPECT_FALSE(red->isDone()) << "nothing is read back before a frame has passed";
+    quad->sharedMaterial()->SetColor(Rgba::Green);
+    Frames(3);
+    for (const auto& job : {red, redFrame, blue}) {
+        job->Wait();
+        ASSERT_TRUE(job->succeeded()) << job->error();
+    }
+    const auto centre = [&](const char* name) {
+        DecodedImage img = Load(dir / name);
+        const size_t i = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+        return std::array<int, 3>{img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+    };
+    EXPECT_EQ(centre("red.png"), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(centre("red-frame.png"), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(centre("blue.png"), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(PhotoTest, ARenderTextureIsSavedAndCopiedIntoTheReadableTexture) {
+    Camera* cam = MakeCamera();
+    MakeQuad("Unlit")->sharedMaterial()->SetColor(Rgba::Red);
+    RenderTexture target(kSize, kSize);
+    cam->targetTexture = &target;
+    cam->Render();
+    cam->targetTexture = nullptr;
+    Texture2D readable(2, 2);
+    auto job = ScreenCapture::SaveRenderTexture(target, (dir / "rt.png").string(), &readable);
+    Frame();
+    job->Wait();
+    ASSERT_TRUE(job->succeeded()) << job->error();
+    EXPECT_EQ(readable.width(), kSize);
+    EXPECT_GT(readable.GetPixel(kSize / 2, kSize / 2).r, 0.99f);
+    EXPECT_EQ(Load(dir / "rt.png").width, kSize);
+
+    RenderTexture never;  // nothing was drawn into it
+    auto failed = ScreenCapture::SaveRenderTexture(never, (dir / "never.png").string());
+    EXPECT_TRUE(failed->isDone());
+    EXPECT_FALSE(failed->succeeded());
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
 }
 
 TEST_F(PhotoTest, EngineDemoSceneRendersToPng) {

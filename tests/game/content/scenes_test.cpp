@@ -20,7 +20,7 @@ using namespace StudioWorbel::WorbelColors;
 
 namespace {
 
-const char* const kScenes[] = {"Boot", "Menu", "Forest", "Underwater", "Candy", "Farm"};
+const char* const kScenes[] = {"Boot", "Menu", "Forest", "Underwater", "Candy", "Farm", "EngineDemo"};
 const char* const kLevels[] = {"Forest", "Underwater", "Candy", "Farm"};
 constexpr float kDt = 1.0f / 30.0f;
 
@@ -64,7 +64,7 @@ TEST_F(GameContent, EverySceneLoadsAndRunsWithoutErrors) {
 TEST_F(GameContent, EveryTemplateAndResourceLoads) {
     const std::filesystem::path assets(Application::AssetsPath());
     int templates = 0;
-    for (const char* folder : {"templates", "resources"}) {
+    for (const char* folder : {"templates", "resources", "materials", "controllers", "clips"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / folder)) {
             if (entry.path().extension() != ".json") continue;
             std::string rel =

@@ -2,6 +2,7 @@
 // and a gallery with its controls.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ protected:
         Engine::Application::SetPersistentDataPath("");
         std::filesystem::remove_all(dataDir);
         Base::TearDown();
+    }
+
+    // The n-th photo name of the shutter's kind ("<guid>.png"); names sort by n.
+    static std::string PhotoName(int n) {
+        char name[48];
+        std::snprintf(name, sizeof name, "00000000-0000-4000-8000-%012x.png", static_cast<unsigned>(n));
+        return name;
     }
 
     // A w x h PNG of one grey level in the album; each file is one second newer than the previous one.

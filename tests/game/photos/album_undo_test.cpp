@@ -24,7 +24,7 @@ class AlbumDelete : public AlbumTest<EngineTest> {
 protected:
     void SetUp() override {
         AlbumTest<EngineTest>::SetUp();
-        files = {AddPhoto("a.png", 10), AddPhoto("b.png", 20), AddPhoto("c.png", 30)};
+        files = {AddPhoto(PhotoName(1), 10), AddPhoto(PhotoName(2), 20), AddPhoto(PhotoName(3), 30)};
         MakeGallery();
         undo = GameObject::Create("Undo")->AddComponent<Button>();
         undo->transform()->SetParent(panel->transform(), false);

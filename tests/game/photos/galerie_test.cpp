@@ -37,11 +37,11 @@ TEST_F(Gallery, ListsRegularFilesOnlyInCaptureOrder) {
     Object::Destroy(gallery->gameObject());
     Frame();
 
-    AddPhoto("c.png", 10);
-    const std::string a = AddPhoto("a.png", 20);
-    const std::string b = AddPhoto("b.png", 30);
+    AddPhoto(PhotoName(3), 10);
+    const std::string a = AddPhoto(PhotoName(1), 20);
+    const std::string b = AddPhoto(PhotoName(2), 30);
     std::filesystem::last_write_time(b, std::filesystem::last_write_time(a));  // same time: by name
-    std::filesystem::create_directories(Galerie::AlbumPath() + "folder.png");
+    std::filesystem::create_directories(Galerie::AlbumPath() + PhotoName(4));
     // What an interrupted photo write leaves behind is no photo.
     ASSERT_TRUE(WriteAllTextAtomic(Galerie::AlbumPath() + ".d.png.tmp-4242-0", "half a photo"));
     std::filesystem::last_write_time(Galerie::AlbumPath() + ".d.png.tmp-4242-0",
@@ -49,7 +49,7 @@ TEST_F(Gallery, ListsRegularFilesOnlyInCaptureOrder) {
     MakeGallery();
     std::vector<std::string> names;
     for (const auto& entry : gallery->img) names.push_back(std::filesystem::path(entry.imgPath).filename());
-    EXPECT_EQ(names, (std::vector<std::string>{"c.png", "a.png", "b.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{PhotoName(3), PhotoName(1), PhotoName(2)}));
     EXPECT_TRUE(access->interactable());
     EXPECT_EQ(Shown(), 10);
     EXPECT_FALSE(prev->interactable());
@@ -57,7 +57,7 @@ TEST_F(Gallery, ListsRegularFilesOnlyInCaptureOrder) {
 }
 
 TEST_F(Gallery, OnlyTheShownPhotoAndItsNeighboursAreDecoded) {
-    for (int i = 0; i < 5; ++i) AddPhoto("p" + std::to_string(i) + ".png", static_cast<uint8_t>(10 * i));
+    for (int i = 0; i < 5; ++i) AddPhoto(PhotoName(i), static_cast<uint8_t>(10 * i));
     MakeGallery();
     EXPECT_EQ(Loaded(), (std::set<int>{0, 1}));
     struct Step {
@@ -106,8 +106,7 @@ TEST_F(Gallery, DeletingShowsThePreviousPhotoAndTheLastOneClosesTheGallery) {
     auto* reactions = GameObject::Create("Reactions")->AddComponent<Reactions>();
     Frame();
     std::vector<std::string> files;
-    for (int i = 0; i < 3; ++i)
-        files.push_back(AddPhoto("p" + std::to_string(i) + ".png", static_cast<uint8_t>(10 * i)));
+    for (int i = 0; i < 3; ++i) files.push_back(AddPhoto(PhotoName(i), static_cast<uint8_t>(10 * i)));
     MakeGallery();
     reactions->SetCurrentAction(Reactions::Actions::Viewer);
 
@@ -138,10 +137,10 @@ TEST_F(Gallery, DeletingShowsThePreviousPhotoAndTheLastOneClosesTheGallery) {
 }
 
 TEST_F(Gallery, AnEntryWhoseFileCannotBeDeletedStays) {
-    AddPhoto("p0.png", 10);
+    AddPhoto(PhotoName(0), 10);
     MakeGallery();
-    // Something listed that remove() refuses: a folder with content.
-    const std::string stuck = Galerie::AlbumPath() + "stuck";
+    // Something listed that cannot be deleted: a folder with content, named like a photo.
+    const std::string stuck = Galerie::AlbumPath() + PhotoName(9);
     std::filesystem::create_directories(stuck + "/inner");
     gallery->AddImage(stuck);
     gallery->Next();
@@ -162,13 +161,14 @@ TEST_F(Gallery, AnEntryWhoseFileCannotBeDeletedStays) {
 }
 
 TEST_F(Gallery, FilesThatCannotBeShownAreListedWithAPlaceholder) {
-    AddPhoto("good.png", 90, 6, 3);
+    const std::string goodFile = AddPhoto(PhotoName(0), 90, 6, 3);
     EnsureDirectory(Galerie::AlbumPath());
-    ASSERT_TRUE(WriteAllTextAtomic(Galerie::AlbumPath() + "notes.png", "not an image"));
-    Stamp(Galerie::AlbumPath() + "notes.png");
-    AddPhoto("wide.png", 50, Galerie::MAX_SIDE + 1, 1);
-    const std::string huge = Galerie::AlbumPath() + "huge.png";
-    std::filesystem::copy_file(Galerie::AlbumPath() + "good.png", huge);
+    const std::string broken = Galerie::AlbumPath() + PhotoName(1);
+    ASSERT_TRUE(WriteAllTextAtomic(broken, "not an image"));
+    Stamp(broken);
+    AddPhoto(PhotoName(2), 50, Galerie::MAX_SIDE + 1, 1);
+    const std::string huge = Galerie::AlbumPath() + PhotoName(3);
+    std::filesystem::copy_file(goodFile, huge);
     std::filesystem::resize_file(huge, Galerie::MAX_FILE_BYTES + 1);  // sparse: costs no disk
     Stamp(huge);
 
@@ -185,8 +185,9 @@ TEST_F(Gallery, FilesThatCannotBeShownAreListedWithAPlaceholder) {
         EXPECT_EQ(shown->width(), 2);
         EXPECT_EQ(shown->height(), 2);
     }
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "wide.png cannot be shown"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "huge.png cannot be shown: larger than the photo limit"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, PhotoName(2) + " cannot be shown"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, PhotoName(3) + " cannot be shown: larger than the photo limit"));
     // Browsing over them works as over any photo.
     gallery->Next();
     gallery->Next();

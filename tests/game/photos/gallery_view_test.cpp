@@ -127,7 +127,7 @@ TEST_F(GalleryView, APhotoTakenInTheFinalViewShowsInTheOpenedGallery) {
 }
 
 TEST_F(GalleryView, AnAlbumFromAnEarlierRunIsListedAtLoadAndStaysHiddenUntilOpened) {
-    AddPhoto("earlier.png", 200, 8, 8);
+    AddPhoto(PhotoName(1), 200, 8, 8);
     SceneManager::LoadScene("Forest");
     GameObject* panel = nullptr;
     Galerie* galerie = nullptr;

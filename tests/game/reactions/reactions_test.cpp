@@ -171,7 +171,7 @@ protected:
 };
 
 TEST_F(ReactionsWithAlbum, AModeButtonPressedWhileTheGalleryIsOpenSelectsThatMode) {
-    AddPhoto("a.png");
+    AddPhoto("00000000-0000-4000-8000-000000000001.png");  // a name the shutter writes
     MakeReactions();
     // The gallery sits on the viewer, so it is disabled whenever the viewer is hidden.
     Galerie* gallery = viewer->AddComponent<Galerie>();

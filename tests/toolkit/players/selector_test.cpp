@@ -8,6 +8,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "player_fixture.h"
+#include "support/isolated_assets.h"
 #include "toolkit/players/animation_event.h"
 #include "toolkit/players/interactable_template.h"
 #include "toolkit/players/interaction.h"
@@ -219,8 +220,27 @@ TEST_F(SelectorTest, InactiveReferenceBlocksAnEnabledInteractionAndDeadOwnersEnd
     EXPECT_TRUE(p->IsReleased());
 }
 
+TEST_F(SelectorTest, PendingTimersOfADestroyedHostOrControllerAreDroppedQuietly) {
+    TestController* kept = MakeController("kept");
+    kept->Add("a", 1.0f);
+    auto* host = GameObject::Create("host")->AddComponent<StudioWorbel::Tools::AnimationEvent>();
+    host->onAnimationEvent = {Aimed(kept, {{"a", PlayType::Play}}, Conditions::Timed, 0.25f)};
+    host->FireAll();
+    TestController* doomed = MakeController("doomed");
+    doomed->Add("b", 1.0f);
+    Selector orphan = Aimed(doomed, {{"b", PlayType::Play}}, Conditions::Timed, 0.25f);
+    orphan.Fire();
+    Object::Destroy(host->gameObject());
+    Object::Destroy(doomed->gameObject());
+    Frames(4, 0.25f);
+    EXPECT_TRUE(Played().empty()) << "neither a dead host's timer nor a dead controller plays";
+    EXPECT_FALSE(orphan.running()) << "the orphan's timer ran out and left the holder";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 class GlobalSelectors : public SelectorTest {
 protected:
+    IsolatedAssets isolated;
     void SetUp() override {
         SelectorTest::SetUp();
         Resources::RegisterText("templates/Bell", R"({ "object": { "name": "Bell", "components": [

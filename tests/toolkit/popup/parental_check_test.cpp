@@ -277,15 +277,15 @@ TEST_F(ParentalCheckTest, APopUpDestroyedWhileShownNeverKeepsTouchPaused) {
 }
 
 TEST_F(ParentalCheckTest, DuplicateDestroysOnlyItsOwnObject) {
-    GameObject* shared = GameObject::Create("SharedRoot");
-    GameObject* dup = Child(shared, "Duplicate");
+    Ref<GameObject> shared = GameObject::Create("SharedRoot");
+    Ref<GameObject> dup = Child(shared.Get(), "Duplicate");
     dup->SetActive(false);
     dup->AddComponent<ParentalCheckManager>();
     dup->SetActive(true);
     Frame();
     Frame();
-    EXPECT_TRUE(IsAlive(shared));
-    EXPECT_FALSE(IsAlive(dup));
+    EXPECT_TRUE(shared);
+    EXPECT_FALSE(dup);
     EXPECT_EQ(ParentalCheckManager::Instance(), check);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "support/engine_fixture.h"
+#include "sound_fixture.h"
 
 using namespace Engine;
 using StudioWorbel::Tools::ClipBank;
@@ -20,29 +20,14 @@ using StudioWorbel::Tools::SourceBank;
 
 namespace {
 
-std::string SourceTemplate(const std::string& name) {
-    return R"({ "object": { "name": ")" + name +
-           R"(", "components": [ { "type": "AudioSource", "playOnAwake": false } ] } })";
-}
-
-class ToolkitEmitter : public EngineTest {
+class ToolkitEmitter : public SoundTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::RegisterText("resources/AudioPool", SourceTemplate("AudioPool"));
-        Resources::RegisterText("resources/AudioPools/Whisper", SourceTemplate("Whisper"));
-        Resources::RegisterText("resources/AudioPools/Deco", R"({ "object": { "name": "Deco" } })");
-        Resources::RegisterText("resources/AudioPools/Nested",
-                                R"({ "object": { "name": "Nested", "children": [
-            { "name": "Inner", "components": [ { "type": "AudioSource" } ] } ] } })");
-        SceneManager::RegisterSceneText("A", R"({ "objects": [] })");
-        SceneManager::RegisterSceneText("B", R"({ "objects": [] })");
-        SceneManager::LoadScene("A");
-        Frame();
-    }
-    static AudioClip* Clip(const std::string& name, float seconds) {
-        return AudioClip::Create(name, std::vector<float>(static_cast<size_t>(seconds * 1000.0f), 0.0f), 1,
-                                 1000);
+        StartWith({{"Whisper", SourceTemplate("Whisper")},
+                   {"Deco", R"({ "object": { "name": "Deco" } })"},
+                   {"Nested", R"({ "object": { "name": "Nested", "children": [
+            { "name": "Inner", "components": [ { "type": "AudioSource" } ] } ] } })"}});
     }
     static size_t Idle(const std::string& name) { return GlobalSoundEmmiter::Instance()->pool().Count(name); }
 };

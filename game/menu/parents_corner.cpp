@@ -1,0 +1,31 @@
+#include "game/menu/parents_corner.h"
+
+#include "engine/core/reflect.h"
+#include "engine/ui/selectable.h"
+#include "toolkit/popup/parental_check_manager.h"
+
+namespace StudioWorbel::WorbelColors {
+
+void ParentsCorner::OnCreate() {
+    if (auto* button = GetComponent<Engine::Button>()) {
+        Engine::Ref<ParentsCorner> self(this);
+        button->onClick.AddListener([self] {
+            if (ParentsCorner* live = self.Get()) live->Open();
+        });
+    }
+}
+
+void ParentsCorner::Open() {
+    Tools::ParentalCheckManager* check = Tools::ParentalCheckManager::Instance();
+    if (!check) return;
+    Engine::Ref<Tools::DialogBox> corner = dialog;
+    check->NewControl([corner](bool pass) {
+        if (pass) Tools::DialogBox::Show(corner.Get());
+    });
+}
+
+ENGINE_REGISTER(ParentsCorner) {
+    type.Method("Open", &ParentsCorner::Open);
+}
+
+}  // namespace StudioWorbel::WorbelColors

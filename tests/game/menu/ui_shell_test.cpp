@@ -1,0 +1,214 @@
+// The game's UI shell with its real data: the back key on the menu and in a level, the parents' corner
+// from the menu button through the parental check to a recorded link, and one action per back press.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/url_opener.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/menu/button_home.h"
+#include "game/menu/parents_corner.h"
+#include "game/shared_copy/transition/transition.h"
+#include "game/shared_copy/ui/exit.h"
+#include "tests/support/engine_fixture.h"
+#include "toolkit/dialog_box/dialog_box.h"
+#include "toolkit/misc/utc_date.h"
+#include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/rate_me_store.h"
+
+using namespace Engine;
+using namespace StudioWorbel;
+using namespace StudioWorbel::WorbelColors;
+
+namespace {
+constexpr float kDt = 1.0f / 30.0f;
+}
+
+class UiShellTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::ResetQuitRequest();
+        Application::SetSystemLanguage(SystemLanguage::English);
+        StoredSettings::DeleteAll();
+        Tools::UtcDate::SetToday(Tools::UtcDate{2026, 200});
+        UrlOpener::SetHandler([this](const std::string& url) { opened.push_back(url); });
+    }
+    void TearDown() override {
+        UrlOpener::SetHandler(nullptr);
+        Application::ResetQuitRequest();
+        Application::ClearSystemLanguage();
+        StoredSettings::DeleteAll();
+        EngineTest::TearDown();
+    }
+    void Load(const char* scene) {
+        SceneManager::LoadScene(scene);
+        Frames(60, kDt);
+        ASSERT_EQ(SceneManager::GetActiveScene()->name(), scene);
+    }
+    void Back() {
+        InputInjector::KeyDown("escape");
+        Frame(kDt);
+        InputInjector::KeyUp("escape");
+        Frame(kDt);
+    }
+    void Settle() { Frames(40, kDt); }
+    static Button* ButtonAt(GameObject* root, const std::string& path) {
+        Transform* t = root ? root->transform()->Find(path) : nullptr;
+        return t ? t->gameObject()->GetComponent<Button>() : nullptr;
+    }
+    static GameObject* Window(const char* asset) {
+        auto* pool = Tools::PooledDialogBox::Instance();
+        auto* box = Resources::Load<Tools::DialogBox>(std::string("DialogBox/") + asset);
+        Tools::DialogBoxTemplate* w = pool && box ? pool->Window(box) : nullptr;
+        return w ? w->gameObject() : nullptr;
+    }
+    static bool Shown(GameObject* go) { return go && go->activeInHierarchy(); }
+    void TypeYear(const std::string& year) {
+        GameObject* keys = GameObject::Find("ParentalCheck/Panel/Window/Keys");
+        ASSERT_NE(keys, nullptr);
+        for (char c : year) {
+            Button* key = ButtonAt(keys, std::string(1, c));
+            ASSERT_NE(key, nullptr) << c;
+            key->Press();
+        }
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(UiShellTest, MenuBackKeyAsksBeforeQuitting) {
+    Load("Menu");
+    Back();
+    GameObject* dialog = Window("QuitGame");
+    ASSERT_TRUE(Shown(dialog));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    // The back key closes the question; the next one asks again.
+    Back();
+    EXPECT_FALSE(Shown(dialog));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    Back();
+    EXPECT_TRUE(Shown(dialog));
+    ButtonAt(dialog, "Window/Content/Stay")->Press();
+    EXPECT_FALSE(Shown(dialog));
+    Back();
+    ButtonAt(dialog, "Window/Content/Quit")->Press();
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
+    Load("Menu");
+    Button* corner = ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner");
+    ASSERT_NE(corner, nullptr);
+    corner->Press();
+    auto* check = Tools::ParentalCheckManager::Instance();
+    ASSERT_TRUE(check->IsShown());
+    // A child's guess is refused and the corner stays closed.
+    TypeYear("2020");
+    Settle();
+    EXPECT_TRUE(check->IsShown());
+    EXPECT_FALSE(Shown(Window("ParentsCorner")));
+    TypeYear("1985");
+    Settle();
+    EXPECT_FALSE(check->IsShown());
+    GameObject* dialog = Window("ParentsCorner");
+    ASSERT_TRUE(Shown(dialog));
+    EXPECT_TRUE(opened.empty());
+    ButtonAt(dialog, "Window/Content/Website")->Press();
+    ButtonAt(dialog, "Window/Content/Rate")->Press();
+    ButtonAt(dialog, "Window/Content/Message")->Press();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], "https://worbel.example");
+    EXPECT_EQ(opened[1], "https://worbel.example/store/worbel-colors");
+    EXPECT_EQ(
+        opened[2].rfind("mailto:support@worbel.example?subject=Feedback%20Linux&body=%5BWrite%20your", 0), 0u)
+        << opened[2];
+    // The back key closes the corner, then reaches the menu's question.
+    Back();
+    EXPECT_FALSE(Shown(dialog));
+    EXPECT_FALSE(Shown(Window("QuitGame")));
+    Back();
+    EXPECT_TRUE(Shown(Window("QuitGame")));
+}
+
+TEST_F(UiShellTest, BackKeyOnTheParentalCheckClosesItAndOpensNothing) {
+    Load("Menu");
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    TypeYear("19");
+    Back();
+    Settle();
+    EXPECT_FALSE(Tools::ParentalCheckManager::Instance()->IsShown());
+    EXPECT_FALSE(Shown(Window("ParentsCorner")));
+    EXPECT_FALSE(Shown(Window("QuitGame")));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UiShellTest, OnePressResolvesOneReceiverWithBothManagers) {
+    Load("Menu");
+    // A panel closed through the game's copy, opened before a pop-up of the toolkit.
+    GameObject* panel = GameObject::Create("GamePanel");
+    panel->AddComponent<WorbelColors::BackButtonRegister>()->toRegister.push_back(panel);
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    Back();
+    Settle();
+    EXPECT_FALSE(Tools::ParentalCheckManager::Instance()->IsShown());
+    EXPECT_TRUE(panel->activeSelf());
+    Back();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(Shown(Window("QuitGame")));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    // The game's copy takes off only the top receiver.
+    GameObject* again = GameObject::Create("Again");
+    auto* r = again->AddComponent<WorbelColors::BackButtonRegister>();
+    GameObject::Create("Above")->AddComponent<WorbelColors::BackButtonRegister>();
+    WorbelColors::Exit::Instance()->UnRegister(r);
+    EXPECT_TRUE(Tools::Exit::Instance()->Contains(r));
+}
+
+TEST_F(UiShellTest, LevelBackKeyClosesTheMixerThenGoesHome) {
+    Load("Forest");
+    Frames(200, kDt);  // the first flight, into Paint
+    Button* mix = ButtonAt(GameObject::Find("PaletteUI"), "Panel/MixButton");
+    ASSERT_NE(mix, nullptr);
+    mix->Press();
+    Frames(10, kDt);
+    // Find sees active objects only: found means shown.
+    Ref<GameObject> mixerRef = GameObject::Find("Mixer");
+    ASSERT_TRUE(mixerRef);
+    GameObject* mixer = mixerRef.Get();
+    Back();
+    Frames(10, kDt);
+    EXPECT_FALSE(Shown(mixer));
+    EXPECT_FALSE(Transition::Instance()->loading);
+    Back();
+    EXPECT_TRUE(Transition::Instance()->loading);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    Frames(150, kDt);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), std::string("Menu"));
+}
+
+TEST_F(UiShellTest, RateMeRequestFallsDueAndOpensTheStarsBehindTheCheck) {
+    // Two days and two sessions counted today, three games finished: this launch makes it due.
+    StoredSettings::SetInt("countState", 20203);
+    StoredSettings::SetInt("lastDayPlayed", Tools::UtcDate{2026, 200}.Packed());
+    Load("Menu");
+    auto* check = Tools::ParentalCheckManager::Instance();
+    ASSERT_TRUE(check->IsShown());
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), 0);
+    TypeYear("1970");
+    Settle();
+    auto* stars = Tools::RateMeStore::Instance();
+    EXPECT_TRUE(stars->IsShown());
+    Back();
+    Settle();
+    EXPECT_FALSE(stars->IsShown());
+    EXPECT_TRUE(opened.empty());
+}

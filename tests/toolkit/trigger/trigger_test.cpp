@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "../misc/animator_fixture.h"
+#include "engine/core/time.h"
+#include "engine/render/renderer.h"
+#include "support/engine_fixture.h"
+#include "toolkit/misc/coroutine_holder.h"
+#include "toolkit/players/interaction.h"
+#include "toolkit/trigger/animator_waits.h"
+#include "toolkit/trigger/layer_sorting.h"
+
+using namespace Engine;
+using namespace StudioWorbel::Tools;
+
+namespace {
+
+class ToolkitTriggers : public EngineTest {};
+
+TEST_F(ToolkitTriggers, AnInteractionPlaysItsTriggersMatchingTheParameterIgnoringCase) {
+    Animator* animator = MiscTest::MakeAnimated();
+    auto* ctl = GameObject::Create("interaction")->AddComponent<InteractionController>();
+    InteractionContainer c;
+    c.guid.value = "go";
+    AnimationTrigger t;
+    t.item = animator->gameObject();
+    t.trigger = "gO";
+    t.type = 4;                            // a wrong kind too: the parameter's own kind wins
+    c.triggers = {t, AnimationTrigger()};  // an empty slot is skipped
+    ctl->resources = {c};
+    ctl->Play("go");
+    EXPECT_TRUE(MiscTest::Fired(animator));
+    EXPECT_EQ(ctl->resources[0].triggers[0].trigger, "Go") << "the exact name is kept from then on";
+    EXPECT_EQ(ctl->resources[0].triggers[0].type, 9);
+}
+
+TEST_F(ToolkitTriggers, LayerSortingFollowsThePositionAlongItsAxis) {
+    struct Case {
+        Direction direction;
+        int first, moved;
+    };
+    for (const Case& c : {Case{Direction::LeftToRight, 123, 200}, Case{Direction::RightToLeft, -123, -200}}) {
+        GameObject* go = GameObject::Create("sprite");
+        go->SetActive(false);
+        go->transform()->SetPosition({1.234f, 0, 0});
+        auto* own = go->AddComponent<SpriteRenderer>();
+        own->sortingOrder = 5;
+        GameObject* child = GameObject::Create("child");
+        child->transform()->SetParent(go->transform());
+        auto* skipped = child->AddComponent<SpriteRenderer>();
+        auto* sorting = go->AddComponent<LayerSorting>();
+        sorting->direction = c.direction;
+        sorting->sortingLayer.id = 3;
+        sorting->ignore = {skipped};
+        go->SetActive(true);
+        EXPECT_EQ(own->sortingOrder, 5 + c.first);
+        EXPECT_EQ(own->sortingLayerID, 3);
+        EXPECT_EQ(skipped->sortingOrder, 0) << "ignored";
+        go->transform()->SetPosition({2, 0, 0});
+        sorting->SetNewSortingLayer(4);
+        Frames(2);
+        EXPECT_EQ(own->sortingOrder, 5 + c.moved);
+        EXPECT_EQ(own->sortingLayerID, 4);
+        Object::DestroyImmediate(go);
+    }
+    GameObject* once = GameObject::Create("once");
+    once->SetActive(false);
+    once->transform()->SetPosition({0, 0.025f, 0});
+    auto* r = once->AddComponent<SpriteRenderer>();
+    auto* sorting = once->AddComponent<LayerSorting>();
+    sorting->direction = Direction::UpToDown;
+    sorting->selfDestructAfterInit = true;
+    once->SetActive(true);
+    EXPECT_EQ(r->sortingOrder, 2) << "2.5 rounds to the even neighbour";
+    Frame();
+    EXPECT_EQ(once->GetComponent<LayerSorting>(), nullptr) << "it removed itself";
+}
+
+TEST_F(ToolkitTriggers, WaitsOnTheCurrentStateLength) {
+    Resources::RegisterText("anims/OneSecond", R"({ "type": "AnimationClip", "length": 1.0, "loop": true })");
+    Resources::RegisterText("anims/Waits", R"({ "type": "AnimatorController", "layers": [ { "name": "Base",
+        "defaultState": "Long", "states": [ { "name": "Long", "clip": "@anims/OneSecond" } ] } ] })");
+    auto* animator = GameObject::Create("anim")->AddComponent<Animator>();
+    animator->controller = dynamic_cast<AnimatorController*>(Resources::LoadAsset("anims/Waits"));
+    Frame();
+    ASSERT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).length, 1.0f);
+    const float start = Time::time();
+    TaskHandle plain =
+        CoroutineHolder::HoldCoroutine(Extensions::Extensions_Animator::WaitAnimationEnd(animator));
+    bool skip = false;
+    TaskHandle early = CoroutineHolder::HoldCoroutine(
+        Extensions::Extensions_Animator::WaitUntilOrAnimationEnd(animator, [&] { return skip; }));
+    Frame(0.1f);
+    EXPECT_TRUE(plain.IsRunning());
+    skip = true;
+    Frame(0.1f);
+    EXPECT_FALSE(early.IsRunning()) << "the predicate ends it early";
+    EXPECT_TRUE(plain.IsRunning());
+    for (int i = 0; i < 20 && plain.IsRunning(); ++i) Frame(0.1f);
+    EXPECT_FALSE(plain.IsRunning());
+    EXPECT_NEAR(Time::time() - start, 1.0f, 0.15f);
+}
+
+}  // namespace

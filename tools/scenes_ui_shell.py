@@ -1,0 +1,382 @@
+"""The game's UI shell, written after the worlds: the translation table (every shown text in eleven
+languages), the pop-ups (parental check, rate-me stars), the dialog boxes (parents' corner, quit), their
+event data (the addresses), and the back-key receivers of the menu and the levels.
+
+make_scenes.main calls finish(module) once every scene is written; this module reads those scene files
+back, adds its objects and components, and binds every label whose text the table knows to its entry.
+"""
+import json
+import os
+
+LANGS = ["English", "French", "German", "Spanish", "Italian", "Portuguese", "Dutch", "ChineseSimplified",
+         "ChineseTraditional", "Japanese", "Arabic"]
+# A TrueType font with Chinese and Japanese glyphs (Debian: fonts-droid-fallback); read only when one of
+# those languages is active.
+CJK_FONT = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+
+STORE_PAGE = "https://worbel.example/store/worbel-colors"
+WEBSITE = "https://worbel.example"
+SUPPORT_MAIL = "support@worbel.example"
+
+W = {  # world names, per language in LANGS order
+    "Forest": ["Forest", "Forêt", "Wald", "Bosque", "Foresta", "Floresta", "Bos", "森林", "森林", "もり", "الغابة"],
+    "Underwater": ["Underwater", "Sous l'eau", "Unterwasser", "Bajo el agua", "Sott'acqua", "No mar", "Onder water",
+                   "海底", "海底", "うみ", "تحت الماء"],
+    "Candy": ["Candy", "Bonbons", "Süßes", "Dulces", "Dolci", "Doces", "Snoep", "糖果", "糖果", "おかし", "الحلوى"],
+    "Farm": ["Farm", "Ferme", "Bauernhof", "Granja", "Fattoria", "Fazenda", "Boerderij", "农场", "農場", "のうじょう",
+             "المزرعة"],
+}
+PLAY = ["Play {}", "Jouer : {}", "Spielen: {}", "Jugar: {}", "Gioca: {}", "Jogar: {}", "Spelen: {}", "开始：{}",
+        "開始：{}", "{}であそぶ", "العب: {}"]
+
+# (category, English, [the other ten languages in LANGS order])
+TABLE = [
+    ("Menu", "colour the world!", ["colorie le monde !", "mal die Welt bunt!", "¡colorea el mundo!",
+                                   "colora il mondo!", "pinte o mundo!", "kleur de wereld!", "给世界涂上颜色！",
+                                   "給世界塗上顏色！", "せかいをぬろう！", "لوّن العالم!"]),
+] + [("Menu", w, W[w][1:]) for w in W] + [
+    ("Menu", PLAY[0].format(w), [PLAY[i].format(W[w][i]) for i in range(1, len(LANGS))]) for w in W] + [
+    ("Menu", "Grown-ups", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
+                         "الأهل"]),
+    ("Level", "Mix colours!", ["Mélange-les !", "Farben mischen!", "¡A mezclar!",
+                               "Mescola i colori!", "Misture as cores!", "Meng de kleuren!", "混合颜色！", "混合顏色！",
+                               "いろをまぜよう！", "اخلط الألوان!"]),
+    ("Level", "Mix", ["Mixer", "Mixen", "Mezcla", "Mixa", "Mistura", "Meng", "混合", "混合", "まぜる", "اخلط"]),
+    ("Level", "OK", ["OK", "OK", "Listo", "OK", "OK", "OK", "好了", "好了", "できた", "تم"]),
+    ("Level", "Touch", ["Toucher", "Tippen", "Tocar", "Tocca", "Tocar", "Tikken", "触摸", "觸摸", "さわる", "المس"]),
+    ("Level", "Ball", ["Balle", "Ball", "Pelota", "Palla", "Bola", "Bal", "球", "球", "ボール", "كرة"]),
+    ("Level", "Photo", ["Photo", "Foto", "Foto", "Foto", "Foto", "Foto", "拍照", "拍照", "しゃしん", "صورة"]),
+    ("Level", "Album", ["Album", "Album", "Álbum", "Album", "Álbum", "Album", "相册", "相簿", "アルバム", "ألبوم"]),
+    ("Level", "Snap", ["Clic !", "Klick!", "¡Clic!", "Scatta", "Clique", "Klik!", "咔嚓", "咔嚓", "パシャ", "التقط"]),
+    ("Level", "Bin", ["Jeter", "Weg", "Borrar", "Butta", "Apagar", "Weg", "删除", "刪除", "すてる", "احذف"]),
+    ("Level", "Home", ["Menu", "Start", "Inicio", "Menu", "Início", "Start", "主页", "主頁", "ホーム", "الرئيسية"]),
+    ("Parents", "For grown-ups: type your year of birth",
+     ["Pour les adultes : tapez votre année de naissance", "Für Erwachsene: Geben Sie Ihr Geburtsjahr ein",
+      "Para adultos: escriba su año de nacimiento", "Per gli adulti: digitate l'anno di nascita",
+      "Para adultos: digite o seu ano de nascimento", "Voor volwassenen: typ uw geboortejaar",
+      "家长请输入您的出生年份", "家長請輸入您的出生年份", "おとなのかたへ：うまれた年を入力してください",
+      "للكبار: اكتب سنة ميلادك"]),
+    ("Parents", "Erase", ["Effacer", "Löschen", "Borrar", "Cancella", "Apagar", "Wissen", "删除", "刪除", "けす",
+                          "امسح"]),
+    ("Parents", "Grown-ups' corner", ["Coin des parents", "Elternecke", "Rincón de los padres", "Angolo dei genitori",
+                                      "Cantinho dos pais", "Ouderhoek", "家长专区", "家長專區", "おとなのコーナー",
+                                      "ركن الأهل"]),
+    ("Parents", "Rate this game", ["Noter ce jeu", "Spiel bewerten", "Valorar este juego", "Valuta questo gioco",
+                                   "Avaliar este jogo", "Beoordeel dit spel", "给游戏评分", "為遊戲評分",
+                                   "ゲームを評価する", "قيّم هذه اللعبة"]),
+    ("Parents", "Send us a message", ["Nous écrire", "Schreiben Sie uns", "Escríbanos", "Scriveteci",
+                                      "Escreva-nos", "Stuur ons een bericht", "给我们留言", "給我們留言",
+                                      "メッセージを送る", "راسلنا"]),
+    ("Parents", "Our website", ["Notre site web", "Unsere Website", "Nuestro sitio web", "Il nostro sito",
+                                "O nosso site", "Onze website", "我们的网站", "我們的網站", "ウェブサイト", "موقعنا"]),
+    ("Parents", "Quit the game", ["Quitter le jeu", "Spiel beenden", "Salir del juego", "Esci dal gioco",
+                                  "Sair do jogo", "Spel afsluiten", "退出游戏", "退出遊戲", "ゲームをやめる",
+                                  "الخروج من اللعبة"]),
+    ("Parents", "Close", ["Fermer", "Schließen", "Cerrar", "Chiudi", "Fechar", "Sluiten", "关闭", "關閉", "とじる",
+                          "إغلاق"]),
+    ("Parents", "Do you like this game?", ["Ce jeu vous plaît ?", "Gefällt Ihnen das Spiel?", "¿Le gusta este juego?",
+                                           "Vi piace questo gioco?", "Gosta deste jogo?", "Vindt u dit spel leuk?",
+                                           "您喜欢这款游戏吗？", "您喜歡這款遊戲嗎？", "このゲームは気に入りましたか？",
+                                           "هل تعجبك هذه اللعبة؟"]),
+    ("Parents", "Rate", ["Noter", "Bewerten", "Valorar", "Valuta", "Avaliar", "Beoordelen", "评分", "評分", "評価する",
+                         "قيّم"]),
+    ("Parents", "Tell us how we can do better",
+     ["Dites-nous ce que nous pouvons améliorer", "Sagen Sie uns, was wir besser machen können",
+      "Díganos qué podemos mejorar", "Diteci cosa possiamo migliorare", "Diga-nos o que podemos melhorar",
+      "Vertel ons wat we beter kunnen doen", "告诉我们可以改进的地方", "告訴我們可以改進的地方",
+      "よりよくするためにご意見をください", "أخبرنا كيف يمكننا التحسين"]),
+    ("Parents", "[Write your message above this line]",
+     ["[Écrivez votre message au-dessus de cette ligne]", "[Schreiben Sie Ihre Nachricht über diese Zeile]",
+      "[Escriba su mensaje encima de esta línea]", "[Scrivete il messaggio sopra questa riga]",
+      "[Escreva a sua mensagem acima desta linha]", "[Schrijf uw bericht boven deze regel]",
+      "[请在此行上方写下您的留言]", "[請在此行上方寫下您的留言]", "[この行の上にメッセージを書いてください]",
+      "[اكتب رسالتك فوق هذا السطر]"]),
+    ("Dialogs", "Leave the game?", ["Quitter le jeu ?", "Spiel verlassen?", "¿Salir del juego?",
+                                    "Uscire dal gioco?", "Sair do jogo?", "Het spel verlaten?", "要退出游戏吗？",
+                                    "要退出遊戲嗎？", "ゲームをやめますか？", "هل تريد مغادرة اللعبة؟"]),
+    ("Dialogs", "Quit", ["Quitter", "Beenden", "Salir", "Esci", "Sair", "Stoppen", "退出", "退出", "やめる", "خروج"]),
+    ("Dialogs", "Keep playing", ["Continuer", "Weiterspielen", "Seguir jugando", "Continua", "Continuar",
+                                 "Verder spelen", "继续玩", "繼續玩", "つづける", "تابع اللعب"]),
+]
+CATEGORIES = ["Menu", "Level", "Parents", "Dialogs"]
+
+
+def index_of(english):
+    """(category index, entry index) of an English text, or None."""
+    for c, cat in enumerate(CATEGORIES):
+        entries = [e for e in TABLE if e[0] == cat]
+        for i, e in enumerate(entries):
+            if e[1] == english:
+                return c, i
+    return None
+
+
+def translation_asset():
+    for cat, en, others in TABLE:
+        assert len(others) == len(LANGS) - 1, f"{cat}/{en}: {len(others)} translations"
+    cats = []
+    for cat in CATEGORIES:
+        cats.append({"name": cat, "entries": [{"name": en, "texts": [en] + others}
+                                               for c, en, others in TABLE if c == cat]})
+    fonts = [{"lang": lang, "path": CJK_FONT} for lang in ("ChineseSimplified", "ChineseTraditional", "Japanese")]
+    return {"type": "TranslationAsset", "langs": LANGS, "fonts": fonts, "categories": cats}
+
+
+def tdata(english):
+    c, e = index_of(english)
+    return {"category": c, "catName": CATEGORIES[c], "entry": e, "entName": english}
+
+
+def translation_comp(english):
+    c, e = index_of(english)
+    return {"type": "Translation", "category": c, "catName": CATEGORIES[c], "entry": e, "entName": english}
+
+
+def bind_labels(node):
+    """Adds a Translation beside every Text whose text the table knows, in a scene or template tree."""
+    if isinstance(node, list):
+        for n in node:
+            bind_labels(n)
+        return
+    if not isinstance(node, dict):
+        return
+    comps = node.get("components", [])
+    texts = [c for c in comps if c.get("type") == "Text"]
+    if texts and not any(c.get("type") == "Translation" for c in comps) and index_of(texts[0].get("text", "")):
+        comps.append(translation_comp(texts[0]["text"]))
+    for key in ("children", "objects", "object"):
+        if key in node:
+            bind_labels(node[key])
+
+
+def find(node, name):
+    if isinstance(node, list):
+        for n in node:
+            f = find(n, name)
+            if f:
+                return f
+        return None
+    if node.get("name") == name:
+        return node
+    for key in ("children", "objects"):
+        if key in node:
+            f = find(node[key], name)
+            if f:
+                return f
+    return None
+
+
+# ---------------------------------------------------------------------------------------------------
+# Templates
+
+
+def pop_up_root(ms, name, manager, panel_children):
+    panel = ms.ui("Panel", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75),
+                                                          raycastTarget=True)], panel_children, oid="panel")
+    manager["panel"] = "#panel"
+    return ms.canvas(name, 32000, [manager], [panel])
+
+
+def close_x(ms, oid):
+    return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(76, 76), pos=(-14, -14)), "#e63946", "x", 40,
+                     oid=oid)
+
+
+def parental_check(ms):
+    ms.IDS = ms.Ids()
+    slot = ms.ui("Slot", ms.rect((0.5, 0.5), size=(90, 110)), [ms.comp("Image", color=ms.hexrgba("#edf2fb"),
+                                                                      raycastTarget=False)], [
+        ms.label("Number", "0", 64, "#3d405b"),
+        ms.ui("Marker", ms.rect((0.5, 0), pivot=(0.5, 0), size=(50, 8), pos=(0, 18)),
+              [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)])])
+    answers = ms.ui("Answers", ms.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -120)),
+                    [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
+                             childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
+                    [slot], oid="answers")
+    key = ms.button("Key", ms.rect((0.5, 0.5), size=(110, 90)), "#118ab2", "0", 48)
+    keys = ms.ui("Keys", ms.rect((0.5, 0), pivot=(0.5, 0), size=(600, 200), pos=(0, 120)),
+                 [ms.comp("GridLayoutGroup", cellSize=[110, 90], spacing=[12, 14], constraint=1, constraintCount=5)],
+                 [key], oid="keys")
+    erase = ms.button("Erase", ms.rect((0.5, 0), pivot=(0.5, 0), size=(220, 76), pos=(0, 26)), "#ffb703", "Erase", 32,
+                      oid="erase")
+    title = ms.label("Title", "For grown-ups: type your year of birth", 34, "#3d405b",
+                     ms.rect((0.5, 1), pivot=(0.5, 1), size=(700, 90), pos=(0, -20)))
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 620)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                                                                           raycastTarget=True)],
+                   [title, answers, keys, erase, close_x(ms, "close")])
+    manager = ms.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
+                      buttonsQuit=["#close"], delayQuit=0.3,
+                      yearRange={"limitMin": 0, "limitMax": 999, "min": 18, "max": 120})
+    root = pop_up_root(ms, "ParentalCheck", manager, [window])
+    bind_labels(root)
+    ms.write_json("templates/ParentalCheck.json", {"object": root})
+
+
+def rate_me(ms):
+    ms.IDS = ms.Ids()
+    stars = []
+    for i in range(5):
+        stars.append(ms.button(f"Star{i}", ms.rect((0.5, 0.5), size=(96, 96), pos=(-220 + i * 110, 10)), "#ced4da",
+                               children=[ms.ui("StarFull", ms.rect((0, 0), (1, 1), size=(-24, -24)),
+                                               [ms.comp("Image", color=ms.hexrgba("#ffd60a"), raycastTarget=False)],
+                                               active=False)], oid=f"star{i}"))
+    validate = ms.button("Validate", ms.rect((0.5, 0), pivot=(0.5, 0), size=(260, 80), pos=(0, 30)), "#2dc653", "Rate",
+                         34, oid="validate")
+    stars_panel = ms.ui("Stars", ms.rect(**ms.STRETCH), [], [
+        ms.label("Question", "Do you like this game?", 38, "#3d405b",
+                 ms.rect((0.5, 1), pivot=(0.5, 1), size=(700, 80), pos=(0, -40)))] + stars + [validate],
+        active=False, oid="stars")
+    send = ms.button("SendMail", ms.rect((0.5, 0), pivot=(0.5, 0), size=(420, 80), pos=(0, 40)), "#9b5de5",
+                     "Send us a message", 32, oid="sendmail",
+                     extra=[ms.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback", platform="Linux",
+                                    useParentalControl=False,
+                                    writingInstructions=tdata("[Write your message above this line]"))])
+    mail_panel = ms.ui("Mail", ms.rect(**ms.STRETCH), [], [
+        ms.label("Ask", "Tell us how we can do better", 34, "#3d405b",
+                 ms.rect((0.5, 0.5), size=(680, 120), pos=(0, 40))), send], active=False, oid="mail")
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 420)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                                                                           raycastTarget=True)],
+                   [stars_panel, mail_panel, close_x(ms, "close")])
+    manager = ms.comp("RateMeStore", rateMePanel="#stars", mailPanel="#mail", sendMail="#sendmail",
+                      stars=[f"#star{i}" for i in range(5)], validate="#validate", buttonsQuit=["#close"],
+                      delayQuit=0.3, requestOpensPopUp=True)
+    root = pop_up_root(ms, "RateMe", manager, [window])
+    bind_labels(root)
+    ms.write_json("templates/RateMePopUp.json", {"object": root})
+
+
+def dialogs(ms):
+    ms.IDS = ms.Ids()
+    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(680, 560), pos=(0, -24)),
+                    [ms.comp("VerticalLayoutGroup", spacing=14, childAlignment=1, childControlWidth=False,
+                             childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
+                    oid="content")
+    x = close_x(ms, "closex")
+    x["components"].append(ms.comp("ReturnHome"))
+    ms.clicks(x)[:] = [ms.call(x, "ReturnHome", "Close")]
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 620)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                                                                           raycastTarget=True)], [content, x])
+    root = ms.ui("DialogWindow", ms.rect(**ms.STRETCH), [
+        ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
+        ms.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
+                defaultTextTemplate="@templates/DialogText"),
+        # The back key closes the window as its x button would, and leaves the stack with it.
+        ms.comp("BackButtonThroughUI", buttonExit="#closex")], [window])
+    ms.write_json("templates/DialogWindow.json", {"object": root})
+
+    def button_tpl(name, color, extra=()):
+        ms.IDS = ms.Ids()
+        b = ms.button(name, ms.rect((0.5, 0.5), size=(520, 78)), color, " ", 32, extra=list(extra))
+        lbl = b["children"][1]
+        lbl["components"].append({"type": "Translation"})
+        ms.write_json(f"templates/{name}.json", {"object": b})
+
+    button_tpl("DialogButton", "#118ab2")
+    button_tpl("DialogLink", "#06d6a0", [ms.comp("Tools.LaunchLink", useParentalControl=False)])
+    button_tpl("DialogMail", "#9b5de5", [ms.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback",
+                                                 platform="Linux", useParentalControl=False,
+                                                 writingInstructions=tdata("[Write your message above this line]"))])
+    button_tpl("DialogQuit", "#e63946", [ms.comp("ExitApps")])
+    ms.IDS = ms.Ids()
+    text = ms.ui("DialogText", ms.rect((0.5, 0.5), size=(680, 90)),
+                 [ms.comp("Text", text="", fontSize=38, alignment=4, color=ms.hexrgba("#3d405b"), raycastTarget=False),
+                  {"type": "Translation"}])
+    ms.write_json("templates/DialogText.json", {"object": text})
+
+    def btn(label, english, template=None, data=None):
+        e = {"type": "Button", "label": label, "buttonText": tdata(english)}
+        if template:
+            e["buttonTemplate"] = f"@templates/{template}"
+        if data:
+            e["sendData"] = True
+            e["idData"] = {"value": data}
+        return e
+
+    ms.write_json("resources/DialogBox/ParentsCorner.json", {
+        "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
+            {"type": "Text", "label": "Title", "text": tdata("Grown-ups' corner")},
+            btn("Rate", "Rate this game", "DialogLink", "storePage"),
+            btn("Message", "Send us a message", "DialogMail", "supportMail"),
+            btn("Website", "Our website", "DialogLink", "website"),
+            btn("Quit", "Quit the game", "DialogQuit"),
+            btn("Close", "Close")]})
+    ms.write_json("resources/DialogBox/QuitGame.json", {
+        "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
+            {"type": "Text", "label": "Title", "text": tdata("Leave the game?")},
+            btn("Quit", "Quit", "DialogQuit"),
+            btn("Stay", "Keep playing")]})
+    ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
+        "type": "DialogBoxEventData", "IsDefault": True, "elements": [
+            {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
+            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
+            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
+
+
+# ---------------------------------------------------------------------------------------------------
+# Scene edits
+
+
+def load(ms, rel):
+    """A written scene, with the generator's id table set to the ids it already uses."""
+    with open(os.path.join(ms.ASSETS, rel), encoding="utf-8") as f:
+        scene = json.load(f)
+    ms.IDS = ms.Ids()
+
+    def collect(node):
+        if isinstance(node, list):
+            for n in node:
+                collect(n)
+        elif isinstance(node, dict):
+            if "id" in node:
+                ms.IDS.used.add(node["id"])
+            for key in ("children", "objects", "components"):
+                collect(node.get(key, []))
+    collect(scene)
+    return scene
+
+
+def menu(ms):
+    scene = load(ms, "scenes/Menu.json")
+    objects = scene["objects"]
+    # First in the file, so the bottom of the back stack: reached only when nothing else is open.
+    objects.insert(0, {"name": "BackKey", "id": "backkey", "components": [
+        {"type": "QuitConfirmation", "dialog": "@resources/DialogBox/QuitGame"}]})
+    objects.append({"name": "RateMeCounter", "id": "ratemecounter", "components": [
+        {"type": "RateMe_Linker", "_useRateMe": True, "_googleLink": STORE_PAGE}]})
+    objects.append({"template": "templates/ParentalCheck", "name": "ParentalCheck"})
+    objects.append({"template": "templates/RateMePopUp", "name": "RateMe"})
+    menu_ui = find(objects, "MenuUI")
+    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, 64), pos=(-16, -16)), "#6c757d",
+                       "Grown-ups", 24, oid="parentscorner",
+                       extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
+    menu_ui["children"].append(corner)
+    bind_labels(scene)
+    ms.write_json("scenes/Menu.json", scene)
+
+
+def level(ms, world):
+    scene = load(ms, f"scenes/{world}.json")
+    objects = scene["objects"]
+    mixer, close = find(objects, "Mixer"), find(objects, "MixClose")
+    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + close["id"]})
+    gallery, touch = find(objects, "GalleryPanel"), find(objects, "Touch")
+    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + touch["id"]})
+    objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
+        {"type": "CountFinishedGame", "_st": 32}]})
+    bind_labels(scene)
+    ms.write_json(f"scenes/{world}.json", scene)
+
+
+def finish(ms, worlds):
+    ms.write_json("resources/Translations/TranslationsAsset.json", translation_asset())
+    ms.write_json("resources/mailinfo.json", {"type": "TextResource", "text": "Worbel Colors\n"})
+    ms.write_json("resources/version.json", {"type": "TextResource", "text": "1.0"})
+    parental_check(ms)
+    rate_me(ms)
+    dialogs(ms)
+    boot = load(ms, "scenes/Boot.json")
+    bind_labels(boot)
+    ms.write_json("scenes/Boot.json", boot)
+    menu(ms)
+    for world in worlds:
+        level(ms, world)
