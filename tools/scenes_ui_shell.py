@@ -362,7 +362,7 @@ def level(ms, world):
     gallery, touch = find(objects, "GalleryPanel"), find(objects, "Touch")
     gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + touch["id"]})
     objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
-        {"type": "CountFinishedGame", "_st": 32}]})
+        {"type": "CountFinishedGame"}]})
     bind_labels(scene)
     ms.write_json(f"scenes/{world}.json", scene)
 
