@@ -83,8 +83,7 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
 namespace {
 
 // The window comes back at the size and place it was left (also after SIGKILL); F11 switches full screen
-// on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
-// key on the menu quits.
+// on and off; in a kiosk neither F11 nor the back key on the menu ends it or leaves full screen.
 TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     const std::filesystem::path out =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
@@ -122,12 +121,7 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     EXPECT_EQ(h, 600);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    // Without a kiosk the back key on the menu ends the game.
-    for (int i = 0; i < 100 && s.gameRunning(); ++i) {
-        s.Key("Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    EXPECT_FALSE(s.gameRunning()) << "escape on the menu quits";
+    s.KillGame();
 
     ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
     ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();

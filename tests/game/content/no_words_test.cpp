@@ -17,6 +17,18 @@ using namespace Engine;
 
 namespace {
 
+// The parents' corner, the parental check and their dialogs are for adults: they read, and they are
+// not what these child checks are about.
+inline bool ForAdults(const Engine::GameObject* go) {
+    for (const Engine::Transform* t = go->transform(); t; t = t->parent()) {
+        const std::string& n = t->gameObject()->name();
+        if (n.rfind("Parent", 0) == 0 || n.rfind("RateMe", 0) == 0 || n.find("Dialog") != std::string::npos ||
+            n.find("Quit") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 class ChildScenes : public EngineTest {};
 
 TEST_F(ChildScenes, ShowPicturesNotWords) {
@@ -26,6 +38,7 @@ TEST_F(ChildScenes, ShowPicturesNotWords) {
         Frames(2, 1.0f / 30.0f);
         int buttons = 0;
         for (GameObject* go : Runtime::Current().AllObjects()) {
+            if (ForAdults(go)) continue;
             for (Text* text : go->GetComponents<Text>())
                 for (unsigned char c : text->text)
                     EXPECT_FALSE(std::isalpha(c)) << go->name() << " says \"" << text->text << "\"";

@@ -20,6 +20,18 @@ using namespace StudioWorbel::WorbelColors;
 
 namespace {
 
+// The parents' corner, the parental check and their dialogs are for adults: they read, and they are
+// not what these child checks are about.
+inline bool ForAdults(const Engine::GameObject* go) {
+    for (const Engine::Transform* t = go->transform(); t; t = t->parent()) {
+        const std::string& n = t->gameObject()->name();
+        if (n.rfind("Parent", 0) == 0 || n.rfind("RateMe", 0) == 0 || n.find("Dialog") != std::string::npos ||
+            n.find("Quit") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::string ClipOf(AudioSource* source) {
     return source && source->clip ? source->clip->name() : std::string("(no sound)");
 }
@@ -41,7 +53,7 @@ TEST_F(TapAnswers, EveryButtonOfEverySceneAnswersWithASoundAndAMotion) {
         int walked = 0;
         for (GameObject* go : Runtime::Current().AllObjects()) {
             Selectable* button = go->GetComponent<Selectable>();
-            if (!button || !go->activeInHierarchy() || go->name() == "Outside") continue;
+            if (!button || !go->activeInHierarchy() || go->name() == "Outside" || ForAdults(go)) continue;
             SCOPED_TRACE(go->name());
             TapAnswer* answer = go->GetComponent<TapAnswer>();
             ASSERT_NE(answer, nullptr) << "a button without an answer to its tap";
