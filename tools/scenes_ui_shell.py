@@ -177,8 +177,12 @@ def pop_up_root(ms, name, manager, panel_children):
     return ms.canvas(name, 32000, [manager], [panel])
 
 
+# Every button is at least this big (reference units): a tenth of the screen's short side on every shape.
+BIG = 128
+
+
 def close_x(ms, oid):
-    return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(76, 76), pos=(-14, -14)), "#e63946", "x", 40,
+    return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(BIG, BIG), pos=(-10, -10)), "#e63946", "x", 48,
                      oid=oid)
 
 
@@ -189,19 +193,19 @@ def parental_check(ms):
         ms.label("Number", "0", 64, "#3d405b"),
         ms.ui("Marker", ms.rect((0.5, 0), pivot=(0.5, 0), size=(50, 8), pos=(0, 18)),
               [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)])])
-    answers = ms.ui("Answers", ms.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -120)),
+    answers = ms.ui("Answers", ms.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -150)),
                     [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     [slot], oid="answers")
-    key = ms.button("Key", ms.rect((0.5, 0.5), size=(110, 90)), "#118ab2", "0", 48)
-    keys = ms.ui("Keys", ms.rect((0.5, 0), pivot=(0.5, 0), size=(600, 200), pos=(0, 120)),
-                 [ms.comp("GridLayoutGroup", cellSize=[110, 90], spacing=[12, 14], constraint=1, constraintCount=5)],
+    key = ms.button("Key", ms.rect((0.5, 0.5), size=(BIG, BIG)), "#118ab2", "0", 56)
+    keys = ms.ui("Keys", ms.rect((0.5, 0), pivot=(0.5, 0), size=(5 * BIG + 4 * 12, 2 * BIG + 12), pos=(-70, 12)),
+                 [ms.comp("GridLayoutGroup", cellSize=[BIG, BIG], spacing=[12, 12], constraint=1, constraintCount=5)],
                  [key], oid="keys")
-    erase = ms.button("Erase", ms.rect((0.5, 0), pivot=(0.5, 0), size=(220, 76), pos=(0, 26)), "#ffb703", "Erase", 32,
-                      oid="erase")
-    title = ms.label("Title", "For grown-ups: type your year of birth", 34, "#3d405b",
-                     ms.rect((0.5, 1), pivot=(0.5, 1), size=(700, 90), pos=(0, -20)))
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 620)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(BIG, 2 * BIG + 12), pos=(-10, 12)), "#ffb703",
+                      "Erase", 26, oid="erase")
+    title = ms.label("Title", "For grown-ups: type your year of birth", 30, "#3d405b",
+                     ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(860, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
                                                                            raycastTarget=True)],
                    [title, answers, keys, erase, close_x(ms, "close")])
     manager = ms.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
@@ -216,25 +220,25 @@ def rate_me(ms):
     ms.IDS = ms.Ids()
     stars = []
     for i in range(5):
-        stars.append(ms.button(f"Star{i}", ms.rect((0.5, 0.5), size=(96, 96), pos=(-220 + i * 110, 10)), "#ced4da",
+        stars.append(ms.button(f"Star{i}", ms.rect((0.5, 0.5), size=(BIG, BIG), pos=(-284 + i * 142, 20)), "#ced4da",
                                children=[ms.ui("StarFull", ms.rect((0, 0), (1, 1), size=(-24, -24)),
                                                [ms.comp("Image", color=ms.hexrgba("#ffd60a"), raycastTarget=False)],
                                                active=False)], oid=f"star{i}"))
-    validate = ms.button("Validate", ms.rect((0.5, 0), pivot=(0.5, 0), size=(260, 80), pos=(0, 30)), "#2dc653", "Rate",
+    validate = ms.button("Validate", ms.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#2dc653", "Rate",
                          34, oid="validate")
     stars_panel = ms.ui("Stars", ms.rect(**ms.STRETCH), [], [
         ms.label("Question", "Do you like this game?", 38, "#3d405b",
-                 ms.rect((0.5, 1), pivot=(0.5, 1), size=(700, 80), pos=(0, -40)))] + stars + [validate],
+                 ms.rect((0, 1), pivot=(0, 1), size=(620, 110), pos=(24, -20)))] + stars + [validate],
         active=False, oid="stars")
-    send = ms.button("SendMail", ms.rect((0.5, 0), pivot=(0.5, 0), size=(420, 80), pos=(0, 40)), "#9b5de5",
+    send = ms.button("SendMail", ms.rect((0.5, 0), pivot=(0.5, 0), size=(460, BIG), pos=(0, 20)), "#9b5de5",
                      "Send us a message", 32, oid="sendmail",
                      extra=[ms.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback", platform="Linux",
                                     useParentalControl=False,
                                     writingInstructions=tdata("[Write your message above this line]"))])
     mail_panel = ms.ui("Mail", ms.rect(**ms.STRETCH), [], [
         ms.label("Ask", "Tell us how we can do better", 34, "#3d405b",
-                 ms.rect((0.5, 0.5), size=(680, 120), pos=(0, 40))), send], active=False, oid="mail")
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 420)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                 ms.rect((0, 1), pivot=(0, 1), size=(620, 160), pos=(24, -20))), send], active=False, oid="mail")
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(780, 480)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
                                                                            raycastTarget=True)],
                    [stars_panel, mail_panel, close_x(ms, "close")])
     manager = ms.comp("RateMeStore", rateMePanel="#stars", mailPanel="#mail", sendMail="#sendmail",
@@ -247,14 +251,14 @@ def rate_me(ms):
 
 def dialogs(ms):
     ms.IDS = ms.Ids()
-    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(680, 560), pos=(0, -24)),
+    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(720, 520), pos=(0, -140)),
                     [ms.comp("VerticalLayoutGroup", spacing=14, childAlignment=1, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     oid="content")
     x = close_x(ms, "closex")
     x["components"].append(ms.comp("ReturnHome"))
     ms.clicks(x)[:] = [ms.call(x, "ReturnHome", "Close")]
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(760, 620)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(800, 680)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
                                                                            raycastTarget=True)], [content, x])
     root = ms.ui("DialogWindow", ms.rect(**ms.STRETCH), [
         ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
@@ -266,7 +270,7 @@ def dialogs(ms):
 
     def button_tpl(name, color, extra=()):
         ms.IDS = ms.Ids()
-        b = ms.button(name, ms.rect((0.5, 0.5), size=(520, 78)), color, " ", 32, extra=list(extra))
+        b = ms.button(name, ms.rect((0.5, 0.5), size=(350, BIG)), color, " ", 32, extra=list(extra))
         lbl = b["children"][1]
         lbl["components"].append({"type": "Translation"})
         ms.write_json(f"templates/{name}.json", {"object": b})
@@ -278,10 +282,19 @@ def dialogs(ms):
                                                  writingInstructions=tdata("[Write your message above this line]"))])
     button_tpl("DialogQuit", "#e63946", [ms.comp("ExitApps")])
     ms.IDS = ms.Ids()
-    text = ms.ui("DialogText", ms.rect((0.5, 0.5), size=(680, 90)),
+    text = ms.ui("DialogText", ms.rect((0.5, 0.5), size=(720, 80)),
                  [ms.comp("Text", text="", fontSize=38, alignment=4, color=ms.hexrgba("#3d405b"), raycastTarget=False),
                   {"type": "Translation"}])
     ms.write_json("templates/DialogText.json", {"object": text})
+    ms.IDS = ms.Ids()
+    row = ms.ui("DialogRow", ms.rect((0.5, 0.5), size=(720, BIG)),
+                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
+    ms.write_json("templates/DialogRow.json", {"object": row})
+
+    def row_of(label, *buttons):
+        return {"type": "Horizontal", "label": label, "horizontalTemplate": "@templates/DialogRow",
+                "elements": list(buttons)}
 
     def btn(label, english, template=None, data=None):
         e = {"type": "Button", "label": label, "buttonText": tdata(english)}
@@ -292,19 +305,19 @@ def dialogs(ms):
             e["idData"] = {"value": data}
         return e
 
+    # The title sits at the window's top, beside its close button; the buttons go in rows below it.
     ms.write_json("resources/DialogBox/ParentsCorner.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Grown-ups' corner")},
-            btn("Rate", "Rate this game", "DialogLink", "storePage"),
-            btn("Message", "Send us a message", "DialogMail", "supportMail"),
-            btn("Website", "Our website", "DialogLink", "website"),
-            btn("Quit", "Quit the game", "DialogQuit"),
-            btn("Close", "Close")]})
+            row_of("Row1", btn("Rate", "Rate this game", "DialogLink", "storePage"),
+                   btn("Message", "Send us a message", "DialogMail", "supportMail")),
+            row_of("Row2", btn("Website", "Our website", "DialogLink", "website"),
+                   btn("Quit", "Quit the game", "DialogQuit")),
+            row_of("Row3", btn("Close", "Close"))]})
     ms.write_json("resources/DialogBox/QuitGame.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Leave the game?")},
-            btn("Quit", "Quit", "DialogQuit"),
-            btn("Stay", "Keep playing")]})
+            row_of("Row", btn("Quit", "Quit", "DialogQuit"), btn("Stay", "Keep playing"))]})
     ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
         "type": "DialogBoxEventData", "IsDefault": True, "elements": [
             {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
@@ -346,7 +359,7 @@ def menu(ms):
     objects.append({"template": "templates/ParentalCheck", "name": "ParentalCheck"})
     objects.append({"template": "templates/RateMePopUp", "name": "RateMe"})
     menu_ui = find(objects, "MenuUI")
-    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, 64), pos=(-16, -16)), "#6c757d",
+    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
                        "Grown-ups", 24, oid="parentscorner",
                        extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     menu_ui["children"].append(corner)

@@ -109,7 +109,8 @@ public:
     static void RegisterLifetimeHooks(std::function<void()> onStart, std::function<void()> onStop);
 
     // Enabled components on active objects of a tracked class `T` (or a subclass), in creation order
-    // (see component_registry.h). The list is a copy: callers may enable and disable while walking it.
+    // (see component_registry.h); empty for a class that is not tracked. The list is a copy: callers may
+    // enable and disable while walking it.
     template <class T>
     std::vector<T*> Enabled() {
         std::vector<T*> out;

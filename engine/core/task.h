@@ -15,8 +15,8 @@
 // When waits resume (see the frame order in runtime.h):
 // - every wait but EndOfFrame resumes at the earliest in the after-updates task pass of the next frame;
 //   conditions and timers are checked once per frame in that pass;
-// - EndOfFrame resumes at the end of the current frame, or of the next one when yielded at the end of a
-// frame;
+// - EndOfFrame resumes at the end of the current frame, or of the next one when yielded at the end
+//   of a frame;
 // - a task started or resumed during a pass is not resumed again in that pass.
 // A task stops when its host component is destroyed or its object is deactivated, not when the component
 // is merely disabled. An exception escaping a task ends that task only and is logged.

@@ -36,9 +36,9 @@ TaskScheduler::~TaskScheduler() {
     const WaitKind kind = r.coroutine.promise().wait.kind;
     r.kind = kind;
     if (kind == WaitKind::Seconds)
-        r.waitStart = Time::time();
+        hosts_[index].waitStart = Time::time();
     else if (kind == WaitKind::SecondsRealtime)
-        r.waitStart = Time::unscaledTime();
+        hosts_[index].waitStart = Time::unscaledTime();
     const TaskHandle h{index, r.generation};
     if (kind == WaitKind::EndOfFrame)
         endOfFrame_.push_back(h);
@@ -73,7 +73,7 @@ void TaskScheduler::Step(uint32_t index) {
 }
 
 Component* TaskScheduler::CurrentHost() const {
-    return current_ ? records_[current_].host : nullptr;
+    return current_ ? hosts_[current_].host : nullptr;
 }
 
 TaskHandle TaskScheduler::Start(Component* host, Task task) {
@@ -91,11 +91,12 @@ TaskHandle TaskScheduler::Start(Component* host, Task task) {
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        hosts_.emplace_back();
     }
     Record& r = records_[index];
     r.coroutine = task.Release();
-    r.host = host;
-    r.hostRef = Ref<Component>(host);
+    hosts_[index].host = host;
+    hosts_[index].hostRef = Ref<Component>(host);
     r.alive = true;
     r.stepping = false;
     r.stopRequested = false;
@@ -125,11 +126,11 @@ void TaskScheduler::Finish(uint32_t index) {
     if (!r.alive) return;
     Task::Handle coroutine = r.coroutine;
     TaskHandle handle{index, r.generation};
-    if (Component* host = r.hostRef.Get()) std::erase(host->tasks_, handle);
+    if (Component* host = hosts_[index].hostRef.Get()) std::erase(host->tasks_, handle);
     r.alive = false;
     r.coroutine = {};
-    r.host = nullptr;
-    r.hostRef.Reset();
+    hosts_[index].host = nullptr;
+    hosts_[index].hostRef.Reset();
     ++r.generation;
     free_.push_back(index);
     --running_;
@@ -142,7 +143,8 @@ void TaskScheduler::Failed(uint32_t index) {
     try {
         std::rethrow_exception(r.coroutine.promise().error);
     } catch (const std::exception& e) {
-        Log::Error("Frame task on " + (r.hostRef ? r.hostRef->ToString() : std::string("a destroyed host")) +
+        const Ref<Component>& host = hosts_[index].hostRef;
+        Log::Error("Frame task on " + (host ? host->ToString() : std::string("a destroyed host")) +
                    " failed: " + e.what());
     } catch (...) {
         Log::Error("Frame task failed with an unknown error");
@@ -150,7 +152,8 @@ void TaskScheduler::Failed(uint32_t index) {
     Finish(index);
 }
 
-bool TaskScheduler::IsDue(const Record& r) const {
+bool TaskScheduler::IsDue(uint32_t index) const {
+    const Record& r = records_[index];
     if (Time::frameCount() <= r.frameYielded) return false;
     const WaitRequest& w = r.coroutine.promise().wait;
     switch (w.kind) {
@@ -159,9 +162,9 @@ bool TaskScheduler::IsDue(const Record& r) const {
         case WaitKind::EndOfFrame:
             return true;
         case WaitKind::Seconds:
-            return Time::time() - r.waitStart >= w.seconds - 1e-5f;
+            return Time::time() - hosts_[index].waitStart >= w.seconds - 1e-5f;
         case WaitKind::SecondsRealtime:
-            return Time::unscaledTime() - r.waitStart >= w.seconds - 1e-5f;
+            return Time::unscaledTime() - hosts_[index].waitStart >= w.seconds - 1e-5f;
         case WaitKind::Until:
             return !w.condition || w.condition();
         case WaitKind::While:
@@ -174,7 +177,7 @@ bool TaskScheduler::IsDue(const Record& r) const {
 
 bool TaskScheduler::IsDueChecked(uint32_t index) {
     try {
-        return IsDue(records_[index]);
+        return IsDue(index);
     } catch (const std::exception& e) {
         Log::Error("Frame task wait condition failed: " + std::string(e.what()));
         Finish(index);
@@ -214,7 +217,7 @@ void TaskScheduler::RunEndOfFramePass() {
     std::swap(pass, endOfFrame_);
     for (TaskHandle h : pass) {
         if (!Valid(h)) continue;
-        if (!records_[h.index].hostRef) {
+        if (!hosts_[h.index].hostRef) {
             Finish(h.index);
             continue;
         }

@@ -29,16 +29,19 @@ public:
     Component* CurrentHost() const;
 
 private:
+    // What the pass reads for every task, packed; the rest sits beside it in `Host`.
     struct Record {
         Task::Handle coroutine;
-        Component* host = nullptr;
-        Ref<Component> hostRef;
+        int64_t frameYielded = 0;
         uint32_t generation = 1;
+        WaitKind kind = WaitKind::None;  // the wait of the last yield
         bool alive = false;
         bool stepping = false;
         bool stopRequested = false;
-        WaitKind kind = WaitKind::None;  // the wait of the last yield, kept beside the hot fields
-        int64_t frameYielded = 0;
+    };
+    struct Host {
+        Component* host = nullptr;
+        Ref<Component> hostRef;
         float waitStart = 0.0f;
     };
     void Step(uint32_t index);
@@ -46,7 +49,7 @@ private:
     void Failed(uint32_t index);  // logs the error that ended a task's step and ends it
     void Finish(uint32_t index);
     void Place(uint32_t index);
-    bool IsDue(const Record& r) const;
+    bool IsDue(uint32_t index) const;
     bool IsDueChecked(uint32_t index);  // IsDue, ending the task when its condition throws
     bool Valid(TaskHandle h) const {
         return h.index != 0 && h.index < records_.size() && records_[h.index].generation == h.generation &&
@@ -54,6 +57,7 @@ private:
     }
 
     std::vector<Record> records_ = std::vector<Record>(1);
+    std::vector<Host> hosts_ = std::vector<Host>(1);  // by the same index
     std::vector<uint32_t> free_;
     std::vector<TaskHandle> afterUpdate_, endOfFrame_, scratch_;
     uint32_t current_ = 0;  // the record being stepped (0: none); nested steps save and restore it

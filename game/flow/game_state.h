@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "game/flow/i_game_state.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -45,3 +46,15 @@ protected:
 };
 
 }  // namespace StudioWorbel::WorbelColors
+
+// In data a `States` field is a state set: any mask of the states' bits, not one state's number.
+template <>
+struct Engine::FieldCodec<StudioWorbel::WorbelColors::GameMode::States> {
+    using States = StudioWorbel::WorbelColors::GameMode::States;
+    static void Read(States& v, const Json& j, LoadContext& ctx) {
+        constexpr unsigned long long ALL = (1ull << StudioWorbel::WorbelColors::GameMode::STATE_COUNT) - 1;
+        v = static_cast<States>(Detail::ReadWholeNumber(j, 0, ALL, ctx));
+    }
+    static void Write(const States& v, Json& j) { j = static_cast<long long>(v); }
+    static void Copy(const States& from, States& to, CloneContext*) { to = from; }
+};

@@ -15,9 +15,13 @@ void ButtonHome::LaunchScene() {
 }
 
 void ButtonHome::ToResolve() {
-    LaunchScene();
-    // Until the curtain takes it, the level stays the bottom of the stack: the next press tries again.
-    if (!isLock) Rearm();
+    // A press of a frame that began with the curtain still running belongs to the change, not to the
+    // level, even when the curtain opened later in that frame.
+    if (!busyAtFrameStart_) LaunchScene();
+    // The level stays the bottom of the stack for as long as it lives: before the curtain takes the request
+    // the next press tries again, and while the curtain takes the level away presses change nothing (an
+    // empty stack would quit the game).
+    Rearm();
 }
 
 void ButtonHome::Rearm() {
@@ -27,14 +31,10 @@ void ButtonHome::Rearm() {
 }
 
 void ButtonHome::Update() {
+    const Transition* curtain = Transition::Existing();
+    busyAtFrameStart_ = curtain && curtain->loading;
     // Still here with the curtain at rest: the change failed and this scene stays, so home must work.
-    if (isLock) {
-        const Transition* curtain = Transition::Existing();
-        if (!curtain || !curtain->loading) {
-            isLock = false;
-            Rearm();
-        }
-    }
+    if (isLock && !busyAtFrameStart_) isLock = false;
 }
 
 ENGINE_REGISTER(ButtonHome) {

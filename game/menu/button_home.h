@@ -8,8 +8,9 @@
 // so does a change that failed: the button unlocks once the curtain is at rest with its scene still here.
 //
 // It is the level's bottom back-key receiver: enabled with the level, it is reached when nothing opened
-// later (the mixing panel, the gallery viewer, a pop-up) is left on the back stack, and it stays there
-// until the curtain has taken the request, so a press that came too early is never lost to a quit.
+// later (the mixing panel, the gallery viewer, a pop-up) is left on the back stack, and it stays there for
+// the level's life, so no press (too early, or while the curtain takes the level away) is lost to a quit.
+// A back press in a frame that began with the curtain still running changes nothing.
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ protected:
 
 private:
     void Rearm();
+    bool busyAtFrameStart_ = false;  // the curtain was changing scenes when this frame's updates ran
 };
 
 }  // namespace StudioWorbel::WorbelColors

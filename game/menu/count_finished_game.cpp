@@ -5,6 +5,11 @@
 
 namespace StudioWorbel::WorbelColors {
 
+void CountFinishedGame::OnStart() {
+    SetStates({GameMode::States::EndStatic});
+    GameState::OnStart();
+}
+
 void CountFinishedGame::OnEnable() {
     Base::OnEnable();
     // Enabled by the game mode in the final view; a registration in another state disables it again at once.

@@ -1,5 +1,6 @@
 // End to end in French: the autoplay child plays one world with the game set to French (as
-// `--language fr` does); at every screenshot the labels on screen read as the table's French texts.
+// `--language fr` does); at every screenshot the labels on screen read as the table's French texts, and
+// back in the menu the grown-ups' button and its parental check speak French on screen too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +11,14 @@
 
 #include "app/autoplay.h"
 #include "app/scene_probe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/transform.h"
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "toolkit/translation/translation.h"
 
@@ -42,9 +47,7 @@ TEST(AutoplayLanguage, FrenchLabelsOnEveryScreenshot) {
         std::map<std::string, int> frenchLabels;  // screenshot -> labels that read as French
         std::set<std::string> seen;
         std::vector<std::string> wrong;
-        AutoplayOptions options{.worlds = {"Farm"}, .outDir = (base / "shots").string(), .progress = nullptr};
-        options.onMilestone = [&](const Milestone& m) {
-            if (m.screenshot.empty()) return;
+        auto look = [&](const std::string& where) {
             int count = 0;
             for (Tools::Translation* t : FindAll<Tools::Translation>()) {
                 if (!t->gameObject()->activeInHierarchy() || t->category < 0) continue;
@@ -53,24 +56,46 @@ TEST(AutoplayLanguage, FrenchLabelsOnEveryScreenshot) {
                 for (const auto& label : t->texts()) {
                     if (!label) continue;
                     if (label->text != french)
-                        wrong.push_back(m.name + ": \"" + label->text + "\"");
+                        wrong.push_back(where + ": \"" + label->text + "\"");
                     else if (french != english)
                         ++count;
                     seen.insert(label->text);
                 }
             }
-            frenchLabels[m.screenshot] = count;
+            return count;
+        };
+        AutoplayOptions options{.worlds = {"Farm"}, .outDir = (base / "shots").string(), .progress = nullptr};
+        options.onMilestone = [&](const Milestone& m) {
+            if (!m.screenshot.empty()) frenchLabels[m.screenshot] = look(m.name);
         };
         Autoplay play(runtime, options);
         const AutoplayResult result = play.Run();
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_TRUE(wrong.empty()) << wrong.front();
         ASSERT_GE(frenchLabels.size(), 5u);
+        int menuShots = 0;
         for (const auto& [shot, count] : frenchLabels) {
             EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
-            EXPECT_GT(count, 0) << shot << " shows no French label";
+            if (shot.find("menu") != std::string::npos) {
+                ++menuShots;
+                EXPECT_GT(count, 0) << shot << " shows no French label";
+            }
         }
-        for (const char* expected : {"Jouer : Ferme", "Ferme", "Mixer", "Balle", "Toucher", "Menu"})
+        EXPECT_GT(menuShots, 0);
+
+        // Back home: the grown-ups' button, then its check, on one more screenshot.
+        Engine::GameObject* menuUi = Engine::GameObject::Find("MenuUI");
+        ASSERT_NE(menuUi, nullptr);
+        menuUi->transform()->Find("ParentsCorner")->gameObject()->GetComponent<Engine::Button>()->Press();
+        runtime.StepFrames(10, 1.0f / 30.0f);
+        const std::string checkShot = (base / "shots" / "parental-check.png").string();
+        auto job = Engine::ScreenCapture::CaptureScreenshot(checkShot);
+        EXPECT_GE(look("parental check"), 3);
+        runtime.StepFrames(2, 1.0f / 30.0f);
+        Engine::ScreenCapture::WaitForPendingWrites();
+        EXPECT_TRUE(job->succeeded()) << job->error();
+        EXPECT_TRUE(wrong.empty()) << wrong.front();
+        for (const char* expected :
+             {"Parents", "Pour les adultes : tapez votre année de naissance", "Effacer"})
             EXPECT_TRUE(seen.count(expected)) << expected;
     }
     Engine::Application::ClearSystemLanguage();

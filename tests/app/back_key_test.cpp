@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "game/shared_copy/transition/transition.h"
-#include "engine/core/resources.h"
-#include "engine/core/transform.h"
 #include "engine/ui/selectable.h"
-#include "toolkit/dialog_box/dialog_box.h"
+#include "game/shared_copy/transition/transition.h"
 #include "support/engine_fixture.h"
+#include "toolkit/dialog_box/dialog_box.h"
 
 namespace StudioWorbel::WorbelColors::App {
 namespace {
@@ -88,7 +88,11 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     EXPECT_FALSE(Quit());
     Engine::GameObject* question = Question();
     ASSERT_NE(question, nullptr) << "on the menu at rest, back asks before leaving";
-    question->transform()->Find("Window/Content/Quit")->gameObject()->GetComponent<Engine::Button>()->Press();
+    question->transform()
+        ->Find("Window/Content/Row/Quit")
+        ->gameObject()
+        ->GetComponent<Engine::Button>()
+        ->Press();
     EXPECT_TRUE(Quit()) << "the question's quit button leaves the game";
 }
 

@@ -83,7 +83,8 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
 namespace {
 
 // The window comes back at the size and place it was left (also after SIGKILL); F11 switches full screen
-// on and off; in a kiosk neither F11 nor the back key on the menu ends it or leaves full screen.
+// on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
+// key on the menu quits.
 TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     const std::filesystem::path out =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
@@ -121,7 +122,17 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     EXPECT_EQ(h, 600);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    s.KillGame();
+    // Without a kiosk the back key on the menu asks, and the question's quit button ends the game. The
+    // question (800 x 680 units, drawn at 0.625 in this 800 x 600 window at 100, 50) has its quit button
+    // left in the row under its title.
+    constexpr int kQuitX = 100 + 400 - 183 * 5 / 8, kQuitY = 50 + 300 - 42 * 5 / 8;
+    for (int i = 0; i < 60 && s.gameRunning(); ++i) {
+        s.Key("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        s.Click(kQuitX, kQuitY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_FALSE(s.gameRunning()) << "escape on the menu, then the question's quit button, quits";
 
     ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
     ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();

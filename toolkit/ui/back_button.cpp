@@ -1,6 +1,7 @@
 #include "toolkit/ui/back_button.h"
 
 #include "engine/core/reflect.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 
@@ -18,6 +19,9 @@ void Exit::Init() {
     // Desktop platforms have no back-key exit of their own to switch off; from now on only this manager
     // decides what the back key does.
     Base::Init();
+    // One stack for the whole run: receivers of the next scene enable while the old scene's objects are
+    // still being taken down, and must not land on a manager that goes with them.
+    Engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
 
 void Exit::Add(IBackButtonRegister* toRegister) {

@@ -9,8 +9,9 @@
 //     back->backCallback = [this] { Close(); };                    // or runs this instead
 //     back->ManualResolve();                                       // an on-screen close button
 //
-// Receivers that are destroyed while stacked are dropped when a press reaches them, and the press goes
-// on to the next live receiver below, so a scene change never leaves a press without an effect.
+// The manager lives for the whole run (it survives scene loads). Receivers that are destroyed while
+// stacked (with their scene) are dropped when a press reaches them, and the press goes on to the next
+// live receiver below, so a scene change never leaves a press without an effect.
 // Receivers are kept as weak handles; the stack lives with the manager.
 #pragma once
 

@@ -96,10 +96,10 @@ TEST_F(UiShellTest, MenuBackKeyAsksBeforeQuitting) {
     EXPECT_FALSE(Application::IsQuitRequested());
     Back();
     EXPECT_TRUE(Shown(dialog));
-    ButtonAt(dialog, "Window/Content/Stay")->Press();
+    ButtonAt(dialog, "Window/Content/Row/Stay")->Press();
     EXPECT_FALSE(Shown(dialog));
     Back();
-    ButtonAt(dialog, "Window/Content/Quit")->Press();
+    ButtonAt(dialog, "Window/Content/Row/Quit")->Press();
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
@@ -121,9 +121,9 @@ TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
     GameObject* dialog = Window("ParentsCorner");
     ASSERT_TRUE(Shown(dialog));
     EXPECT_TRUE(opened.empty());
-    ButtonAt(dialog, "Window/Content/Website")->Press();
-    ButtonAt(dialog, "Window/Content/Rate")->Press();
-    ButtonAt(dialog, "Window/Content/Message")->Press();
+    ButtonAt(dialog, "Window/Content/Row2/Website")->Press();
+    ButtonAt(dialog, "Window/Content/Row1/Rate")->Press();
+    ButtonAt(dialog, "Window/Content/Row1/Message")->Press();
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], "https://worbel.example");
     EXPECT_EQ(opened[1], "https://worbel.example/store/worbel-colors");
