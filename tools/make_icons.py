@@ -219,6 +219,13 @@ def bin_():
         [box(x - 0.025, 0.4, x + 0.025, 0.76, "#6c757d", 0.02) for x in (0.38, 0.5, 0.62)]
 
 
+def undo():
+    """A curved arrow turning back to the left."""
+    arc = [(0.5 + 0.26 * math.cos(math.radians(a)), 0.56 - 0.26 * math.sin(math.radians(a)))
+           for a in range(150, -121, -15)]
+    return [segment(arc, 0.12, WHITE), polygon([(0.08, 0.42), (0.4, 0.3), (0.3, 0.62)], WHITE)]
+
+
 def arrow(left):
     pts = [(0.66, 0.16), (0.3, 0.5), (0.66, 0.84)]
     if not left:
@@ -266,7 +273,7 @@ def world_farm():
 
 ICONS = {
     "home": home, "hand": hand, "ball": ball, "camera": camera, "album": album, "mix": mix, "tick": tick,
-    "close": close, "bin": bin_, "arrow_left": lambda: arrow(True), "arrow_right": lambda: arrow(False),
+    "close": close, "bin": bin_, "undo": undo, "arrow_left": lambda: arrow(True), "arrow_right": lambda: arrow(False),
     "world_forest": world_forest, "world_underwater": world_underwater, "world_candy": world_candy,
     "world_farm": world_farm,
 }

@@ -20,7 +20,7 @@ import zlib
 import make_icons
 import scenes_players
 import scenes_ui_shell
-from scenes_child_ui import every_pair_rules, picture, preload_icons, with_icon
+from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -380,8 +380,8 @@ def make_animations():
 # ---------------------------------------------------------------------------------------------------
 # Templates (particles, ball, audio pool) and sound banks
 
-LEVEL_CLIPS = ["paint", "giggle", "boing", "finish", "click", "pop", "bounce", "whoosh"]
-MENU_CLIPS = ["pop", "page", "click"]
+LEVEL_CLIPS = ["paint", "giggle", "boing", "finish", "click", "pop", "bounce", "whoosh", "not_now"]
+MENU_CLIPS = ["pop", "page", "click", "not_now"]
 
 
 def sound(bank, clip_name):
@@ -657,6 +657,7 @@ def make_menu(ctrl, tpl):
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
     objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
+    answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -746,7 +747,7 @@ def palette(extra, rules):
     enum = [{"color": hexrgba(COLOR_HEX[n]), "name": n} for n in names]
     authored = PRIMARY_RULES + rules
     result = [{"iresult": r, "iprimary": a, "isecondary": b}
-              for r, a, b in authored + every_pair_rules(names, COLOR_HEX, authored)]
+              for r, a, b in authored + every_pair_rules(names, COLOR_HEX, authored, BASE)]
     neighbours = {
         "White": ["Yellow", "Pink", "SkyBlue", "Cream", "Lilac"], "Black": ["Navy", "Brown", "Purple"],
         "Red": ["Crimson", "Pink", "Orange"], "Yellow": ["Orange", "Cream", "Green"],
@@ -756,7 +757,7 @@ def palette(extra, rules):
         "Cream": ["Yellow", "White"], "Crimson": ["Red", "Purple"]}
     variations = []
     for n in names:
-        v = [c for c in neighbours[n] if c in names][:2]
+        v = [c for c in neighbours[n] if c in names and c != BASE][:2]  # a copy never looks unpainted
         variations.append({"main": n, "variants": v or [n]})
     return names, enum, result, variations
 
@@ -856,14 +857,17 @@ def level_ui(world, names, ctrl, tpl, accent):
                     "arrow_right", ui, rect)
     delete = with_icon(button("GalleryDelete", rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)), "#e63946",
                               "Bin", 36), "bin", ui, rect)
+    undo = with_icon(button("GalleryUndo", rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(175, 24)), "#8e44ec",
+                            "Undo", 36), "undo", ui, rect)
+    undo["active"] = False
     gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
-                 [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete],
+                 [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
                  active=False)
     final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])], [buttons_panel, photo, gallery])
     gallery_btn = modes[3]
     final_ui["components"] += [
         comp("Galerie", galerie_access=ref(gallery_btn), BT_next=ref(nxt), BT_prev=ref(prev), rawImage=ref(raw),
-             GO_galerie=ref(gallery)),
+             GO_galerie=ref(gallery), BT_undo=ref(undo)),
         comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
     clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
     # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
@@ -871,7 +875,9 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(gallery_btn).append(call(final_ui, "Galerie", "UpdateTexture", int=-1))
     clicks(prev)[:] = [call(final_ui, "Galerie", "Prev")]
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
-    clicks(delete)[:] = [call(final_ui, "Galerie", "RemoveImage")]
+    # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
+    # until the album is closed.
+    hold_to_delete(delete, undo, final_ui, ui, rect, call, comp, clicks, sound("LevelSounds", "pop"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)
@@ -964,6 +970,7 @@ def level(world, desc, ctrl, tpl):
     keeper = obj("ColouringKeeper", comps=[comp("ColouringKeeper")])
     objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
+    answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 

@@ -105,6 +105,10 @@ def main():
                            tone(lambda t: 1046, 0.35, amp=0.45, shape="tri")))
     # Page turn in the menu.
     write("page", noise(0.3, 0.4, smooth=0.9, attack=0.05, release=0.2))
+    # "Not now": a soft, low two-note "uh-uh", quieter than every other sound, so a refused tap is
+    # answered without scolding.
+    write("not_now", concat(tone(lambda t: 330, 0.09, amp=0.22, shape="tri", release=0.05), silence(0.05),
+                            tone(lambda t: 262, 0.12, amp=0.2, shape="tri", release=0.08)))
 
 
 if __name__ == "__main__":

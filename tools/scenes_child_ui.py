@@ -34,6 +34,38 @@ def preload_icons(icons, ui, rect):
         picture(f"Preload_{n}", n, ui, rect((0.5, 0.5), size=(2, 2))) for n in icons])
 
 
+def answer_taps(objects, press, not_now):
+    """Every button of `objects` (recursively) answers its press at once: a TapAnswer with the `press`
+    sound and the soft `not_now` one for when it cannot act. A button whose own click only played that
+    same press sound loses that call, so one tap is one sound."""
+    def walk(o):
+        kinds = {c["type"] for c in o["components"]}
+        if kinds & {"Button", "ButtonRepeatable"} and o["name"] != "Outside":
+            o["components"].append({"type": "TapAnswer", "press": press, "notNow": not_now})
+            launcher = next((c for c in o["components"] if c["type"] == "AudioLauncher"), None)
+            if launcher and launcher.get("onBuild", {}).get("play") == press["play"]:
+                for c in o["components"]:
+                    if c["type"] in ("Button", "ButtonRepeatable"):
+                        c["onClick"] = [k for k in c.get("onClick", []) if k.get("method") != "BuildSound"]
+        for child in o.get("children", []):
+            walk(child)
+    for o in objects:
+        walk(o)
+
+
+def hold_to_delete(delete, undo, album, ui, rect, call, comp, clicks, confirm_sound):
+    """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face); the undo
+    button brings the last deleted photo back and makes the album forget when it closes."""
+    fill = ui("HoldFill", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
+              [comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
+    delete["children"].insert(1, fill)
+    clicks(delete)[:] = []
+    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill="#" + fill["id"],
+                                     onConfirm=[call(album, "Galerie", "RemoveImage")], confirmSound=confirm_sound))
+    clicks(undo)[:] = [call(album, "Galerie", "UndoRemove")]
+    undo["components"].append(comp("AlbumUndo", galerie="#" + album["id"]))
+
+
 def picture(name, icon, ui, rect_comp):
     """A picture on its own (no button): the boot screen, the curtain."""
     return ui(name, rect_comp,
@@ -83,12 +115,13 @@ def _distance(a, b):
 MIX_TOLERANCE = 30.0
 
 
-def every_pair_rules(names, hexes, authored):
+def every_pair_rules(names, hexes, authored, base):
     """Rules (result, first, second) for each unordered pair of `names` without an authored rule.
 
     The result is the palette colour nearest to the two paints mixed; where that is one of the two, it is
-    the nearer of them (no real mix makes sense, so the stronger paint wins). Authored rules come first in
-    the list that the painter reads and are never overridden.
+    the nearer of them (no real mix makes sense, so the stronger paint wins). The base colour is never a
+    result: it means "unpainted", and a mix must not wash a part back to blank. Authored rules come first
+    in the list that the painter reads and are never overridden.
     """
     have = {frozenset((a, b)) for _, a, b in authored}
     out = []
@@ -98,8 +131,8 @@ def every_pair_rules(names, hexes, authored):
                 continue
             mixed = _paint_mix(_rgb(hexes[a]), _rgb(hexes[b]))
             near = lambda n: (_distance(_rgb(hexes[n]), mixed), n)
-            best = min(names, key=near)
+            best = min((n for n in names if n != base), key=near)
             if best in (a, b) or near(best)[0] > MIX_TOLERANCE:
-                best = min((a, b), key=near)
+                best = min((n for n in (a, b) if n != base), key=near)
             out.append((best, a, b))
     return out

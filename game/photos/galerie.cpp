@@ -188,6 +188,10 @@ void Galerie::RemoveImage() {
     if (img.empty()) return;
     ClampCurrent();
     PImages& entry = img[currentID];
+    std::error_code ec;
+    // Kept before the file goes: a photo that cannot be read back is still removed, only without undo.
+    Removed kept{Engine::ReadAllBytes(entry.imgPath).value_or(std::vector<uint8_t>{}), entry.imgPath,
+                 currentID, fs::last_write_time(entry.imgPath, ec)};
     if (std::string error; !Album::DeletePhoto(entry.imgPath, error)) {
         Engine::Log::Error("Photo " + entry.imgPath + " could not be deleted: " + error);
         return;
@@ -195,8 +199,43 @@ void Galerie::RemoveImage() {
     if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;
     entry.UnloadTexture();
     img.erase(img.begin() + currentID);
+    if (!kept.bytes.empty()) removed_.push_back(std::move(kept));
     currentID -= 1;
     UpdateTexture(-1);
+    ShowUndo();
+}
+
+void Galerie::UndoRemove() {
+    if (removed_.empty()) return;
+    Removed back = std::move(removed_.back());
+    removed_.pop_back();
+    std::error_code ec;
+    if (!fs::exists(back.path, ec) && !Engine::WriteAllBytesAtomic(back.path, back.bytes)) {
+        Engine::Log::Error("Photo " + back.path + " could not be written back");
+        ShowUndo();
+        return;
+    }
+    // Its old time keeps it at its place in capture order when the album is listed again.
+    fs::last_write_time(back.path, back.time, ec);
+    const int at = std::clamp(back.index, 0, static_cast<int>(img.size()));
+    PImages entry(back.path, static_cast<int>(img.size()));
+    img.insert(img.begin() + at, std::move(entry));
+    currentID = at;
+    if (Engine::GameObject* panel = GO_galerie.Get()) panel->SetActive(true);
+    UpdateTexture(-1);
+    ShowUndo();
+}
+
+void Galerie::ForgetRemoved() {
+    removed_.clear();
+}
+
+void Galerie::ShowUndo() {
+    if (Engine::Button* undo = BT_undo.Get()) undo->gameObject()->SetActive(!removed_.empty());
+}
+
+void AlbumUndo::OnDisable() {
+    if (Galerie* g = galerie.Get()) g->ForgetRemoved();
 }
 
 void Galerie::ClampCurrent() {
@@ -218,8 +257,12 @@ ENGINE_REGISTER(Galerie) {
     type.Method("Next", &Galerie::Next);
     type.Method("Prev", &Galerie::Prev);
     type.Method("RemoveImage", &Galerie::RemoveImage);
+    type.Method("UndoRemove", &Galerie::UndoRemove);
+    type.Method("ForgetRemoved", &Galerie::ForgetRemoved);
     type.Method("UpdateTexture", &Galerie::UpdateTexture);
     type.Method("UpateRenderer", &Galerie::UpateRenderer);
 }
+
+ENGINE_REGISTER(AlbumUndo) {}
 
 }  // namespace StudioWorbel::WorbelColors

@@ -15,9 +15,17 @@
 //
 //     galerie->StartTask(galerie->UpdateImage(file));   // one step: runs to its end at once
 //     galerie->Next(); galerie->Prev(); galerie->RemoveImage();
+//     galerie->UndoRemove();                            // the last removed photo comes back
+//
+// Undo: RemoveImage keeps the removed photo's bytes, place in the list and file time in memory before it
+// deletes the file, so the file is gone at once (nothing is left on disk for a restart to find) and
+// UndoRemove writes it back under its own name, at its old place, and shows it. `BT_undo` is shown
+// while there is something to undo. ForgetRemoved() drops what is kept: the album's undo button calls it
+// when the album closes (AlbumUndo), so an undo never outlives the album it was made in.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +69,7 @@ public:
     Engine::Ref<Engine::Button> BT_prev;
     Engine::Ref<Engine::RawImage> rawImage;
     Engine::Ref<Engine::GameObject> GO_galerie;
+    Engine::Ref<Engine::Button> BT_undo;
 
     // ---- runtime ----
     std::string path;
@@ -77,6 +86,7 @@ public:
         v("BT_prev", BT_prev);
         v("rawImage", rawImage);
         v("GO_galerie", GO_galerie);
+        v("BT_undo", BT_undo);
     }
 
     static std::string AlbumPath();
@@ -84,6 +94,9 @@ public:
     void Next();
     void Prev();
     void RemoveImage();
+    void UndoRemove();
+    void ForgetRemoved();
+    int removedCount() const { return static_cast<int>(removed_.size()); }
     Engine::Task UpdateImage(std::string pathDestination);
     // Appends a photo file (what UpdateImage does).
     void AddImage(const std::string& pathDestination);
@@ -100,6 +113,34 @@ private:
     void ClampCurrent();
     void RefreshButtons();
     static void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value);
+    void ShowUndo();
+
+    struct Removed {
+        std::vector<uint8_t> bytes;
+        std::string path;
+        int index = 0;
+        std::filesystem::file_time_type time;
+    };
+    std::vector<Removed> removed_;
+};
+
+// AlbumUndo, on the album's undo button: when the album closes (the button goes with it), the gallery
+// forgets the photos it could still have brought back.
+class AlbumUndo : public Engine::Component {
+    ENGINE_OBJECT(AlbumUndo, Engine::Component)
+public:
+    Engine::Ref<Galerie> galerie;
+
+    AlbumUndo() { SetWantsUpdates(false); }
+
+    template <class V>
+    void Fields(V& v) {
+        Base::Fields(v);
+        v("galerie", galerie);
+    }
+
+protected:
+    void OnDisable() override;
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -1,0 +1,58 @@
+// A child who cannot read plays every scene: no text there holds a letter (signs such as "+" and "=" in
+// the mixing panel are pictures too), and every button shows a picture (a colour button: its colour).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/painting/color_button.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace Engine;
+
+namespace {
+
+// The parents' corner, the parental check and their dialogs are for adults: they read, and they are
+// not what these child checks are about.
+inline bool ForAdults(const Engine::GameObject* go) {
+    for (const Engine::Transform* t = go->transform(); t; t = t->parent()) {
+        const std::string& n = t->gameObject()->name();
+        if (n.rfind("Parent", 0) == 0 || n.rfind("RateMe", 0) == 0 || n.find("Dialog") != std::string::npos ||
+            n.find("Quit") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+class ChildScenes : public EngineTest {};
+
+TEST_F(ChildScenes, ShowPicturesNotWords) {
+    for (const char* scene : {"Boot", "Menu", "Forest", "Underwater", "Candy", "Farm"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        Frames(2, 1.0f / 30.0f);
+        int buttons = 0;
+        for (GameObject* go : Runtime::Current().AllObjects()) {
+            if (ForAdults(go)) continue;
+            for (Text* text : go->GetComponents<Text>())
+                for (unsigned char c : text->text)
+                    EXPECT_FALSE(std::isalpha(c)) << go->name() << " says \"" << text->text << "\"";
+            if (!go->GetComponent<Selectable>() || go->name() == "Outside") continue;
+            ++buttons;
+            bool picture = go->GetComponent<StudioWorbel::WorbelColors::ColorButton>() != nullptr;
+            for (RawImage* image : go->GetComponentsInChildren<RawImage>(true))
+                picture = picture || image->texture;
+            EXPECT_TRUE(picture) << go->name() << " shows no picture";
+        }
+        if (std::string(scene) != "Boot") {
+            EXPECT_GT(buttons, 0);
+        }
+    }
+}
+
+}  // namespace
