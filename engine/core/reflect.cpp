@@ -194,7 +194,9 @@ void CheckUnknownKeys(const Json& j, size_t matched, const std::vector<std::stri
     size_t own = 0;
     for (const char* key : entryKeys) own += j.contains(key) ? 1 : 0;
     if (matched + own >= j.size()) return;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // A plain reference, not a structured binding: lambdas may not capture those on every compiler.
+        const std::string& key = item.key();
         if (std::find(fieldNames.begin(), fieldNames.end(), key) != fieldNames.end()) continue;
         if (std::any_of(entryKeys.begin(), entryKeys.end(), [&](const char* k) { return key == k; }))
             continue;
