@@ -7,51 +7,6 @@ namespace Engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 44> kNames = {"Afrikaans",
-                                                     "Arabic",
-                                                     "Basque",
-                                                     "Belarusian",
-                                                     "Bulgarian",
-                                                     "Catalan",
-                                                     "Chinese",
-                                                     "Czech",
-                                                     "Danish",
-                                                     "Dutch",
-                                                     "English",
-                                                     "Estonian",
-                                                     "Faroese",
-                                                     "Finnish",
-                                                     "French",
-                                                     "German",
-                                                     "Greek",
-                                                     "Hebrew",
-                                                     "Hungarian",
-                                                     "Icelandic",
-                                                     "Indonesian",
-                                                     "Italian",
-                                                     "Japanese",
-                                                     "Korean",
-                                                     "Latvian",
-                                                     "Lithuanian",
-                                                     "Norwegian",
-                                                     "Polish",
-                                                     "Portuguese",
-                                                     "Romanian",
-                                                     "Russian",
-                                                     "SerboCroatian",
-                                                     "Slovak",
-                                                     "Slovenian",
-                                                     "Spanish",
-                                                     "Swedish",
-                                                     "Thai",
-                                                     "Turkish",
-                                                     "Ukrainian",
-                                                     "Vietnamese",
-                                                     "ChineseSimplified",
-                                                     "ChineseTraditional",
-                                                     "Hindi",
-                                                     "Unknown"};
-
 struct LanguageCode {
     std::string_view code;
     SystemLanguage language;
@@ -109,13 +64,13 @@ SystemLanguage ChineseVariant(std::string_view rest) {
 
 std::string_view SystemLanguageName(SystemLanguage language) {
     const auto index = static_cast<size_t>(language);
-    return index < kNames.size() ? kNames[index] : "Unknown";
+    return index < kSystemLanguageNames.size() ? kSystemLanguageNames[index] : "Unknown";
 }
 
 SystemLanguage SystemLanguageFromName(std::string_view name) {
     const std::string wanted = Lower(name);
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (Lower(kNames[i]) == wanted) return static_cast<SystemLanguage>(i);
+    for (size_t i = 0; i < kSystemLanguageNames.size(); ++i)
+        if (Lower(kSystemLanguageNames[i]) == wanted) return static_cast<SystemLanguage>(i);
     return SystemLanguage::Unknown;
 }
 

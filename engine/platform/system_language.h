@@ -10,6 +10,7 @@
 //     LanguageOfLocale("zh-Hans") == SystemLanguage::ChineseSimplified  // also zh_CN, zh_SG
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace Engine {
@@ -60,6 +61,52 @@ enum class SystemLanguage {
     Hindi = 42,
     Unknown = 43,
 };
+
+// Each language's name, indexed by its value (data files may name a language instead of its number).
+inline constexpr std::array<const char*, 44> kSystemLanguageNames = {"Afrikaans",
+                                                                     "Arabic",
+                                                                     "Basque",
+                                                                     "Belarusian",
+                                                                     "Bulgarian",
+                                                                     "Catalan",
+                                                                     "Chinese",
+                                                                     "Czech",
+                                                                     "Danish",
+                                                                     "Dutch",
+                                                                     "English",
+                                                                     "Estonian",
+                                                                     "Faroese",
+                                                                     "Finnish",
+                                                                     "French",
+                                                                     "German",
+                                                                     "Greek",
+                                                                     "Hebrew",
+                                                                     "Hungarian",
+                                                                     "Icelandic",
+                                                                     "Indonesian",
+                                                                     "Italian",
+                                                                     "Japanese",
+                                                                     "Korean",
+                                                                     "Latvian",
+                                                                     "Lithuanian",
+                                                                     "Norwegian",
+                                                                     "Polish",
+                                                                     "Portuguese",
+                                                                     "Romanian",
+                                                                     "Russian",
+                                                                     "SerboCroatian",
+                                                                     "Slovak",
+                                                                     "Slovenian",
+                                                                     "Spanish",
+                                                                     "Swedish",
+                                                                     "Thai",
+                                                                     "Turkish",
+                                                                     "Ukrainian",
+                                                                     "Vietnamese",
+                                                                     "ChineseSimplified",
+                                                                     "ChineseTraditional",
+                                                                     "Hindi",
+                                                                     "Unknown"};
 
 // English name of the language ("French", "ChineseSimplified"), "Unknown" for Unknown and for values
 // outside the list.
