@@ -48,7 +48,11 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
     const Shot before = s.Screenshot("1-level-opened");
     ASSERT_TRUE(before.ok());
 
-    s.Click(kBlueX, kBlueY);
+    // The palette slides in after the flight; on a busy machine the first click can land before it is there.
+    for (int i = 0; i < 10 && s.LogCount("Selected : Blue") == 0; ++i) {
+        s.Click(kBlueX, kBlueY);
+        s.WaitForLog("Selected : Blue", 2.0);
+    }
     ASSERT_TRUE(s.WaitForLog("Selected : Blue", 20.0)) << s.LogText();
     s.Click(kCrownX, kCrownY);
     ASSERT_TRUE(s.WaitForLog("Mix : Blue = Blue + White", 20.0)) << s.LogText();
