@@ -13,24 +13,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/effects/tap_answer.h"
+#include "tests/game/content/adult_screens.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace Engine;
 using namespace StudioWorbel::WorbelColors;
 
 namespace {
-
-// The parents' corner, the parental check and their dialogs are for adults: they read, and they are
-// not what these child checks are about.
-inline bool ForAdults(const Engine::GameObject* go) {
-    for (const Engine::Transform* t = go->transform(); t; t = t->parent()) {
-        const std::string& n = t->gameObject()->name();
-        if (n.rfind("Parent", 0) == 0 || n.rfind("RateMe", 0) == 0 || n.find("Dialog") != std::string::npos ||
-            n.find("Quit") != std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 std::string ClipOf(AudioSource* source) {
     return source && source->clip ? source->clip->name() : std::string("(no sound)");
