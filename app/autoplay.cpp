@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/flow/i_game_state.h"
@@ -199,6 +200,14 @@ void Autoplay::Boot() {
               "the start-up loader to open the menu");
     WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
               "the menu to take taps (curtain open)");
+    // A child waits for the start-up picture to fade before tapping; so does the menu's screenshot.
+    WaitUntil(
+        [] {
+            const Engine::GameObject* loader = FindObject("Loader");
+            const Engine::CanvasGroup* fade = loader ? loader->GetComponent<Engine::CanvasGroup>() : nullptr;
+            return !loader || !loader->activeInHierarchy() || !fade || fade->alpha < 0.01f;
+        },
+        15.0f, "the start-up loader to fade out");
     // Only now: the game mode finds the menu's curtain when it is first created, and watching phases
     // earlier would create it in the start-up scene, where there is no curtain to find.
     phases_ = std::make_unique<PhaseWatch>();

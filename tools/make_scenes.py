@@ -902,6 +902,8 @@ def level(world, desc, ctrl, tpl):
     start_pos = [0, gy + 9, -15]
     cam, light, touch, events = common_systems(start_pos, centre, desc["sky"], camera_comps=[
         comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
+    # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
+    touch["components"].append(comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
 
     things = desc["things"]
     objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]

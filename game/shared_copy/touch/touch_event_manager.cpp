@@ -284,8 +284,10 @@ void TouchEventManager::PointerDown(PointerData& data) {
     data.ray = camera->ScreenPointToRay({data.pointerPos.x, data.pointerPos.y, 0.0f});
     if (UIBlockRaycast && IsOverUIGraphic(data.pointerPos)) return;
     const auto bits = static_cast<int32_t>(range);
-    if (bits & static_cast<int32_t>(TouchRange::D2)) Press2D(data);
-    if (bits & static_cast<int32_t>(TouchRange::D3)) Press3D(data);
+    bool taken = false;
+    if (bits & static_cast<int32_t>(TouchRange::D2)) taken = Press2D(data) || taken;
+    if (bits & static_cast<int32_t>(TouchRange::D3)) taken = Press3D(data) || taken;
+    if (!taken && !OnUntakenPress.Empty()) OnUntakenPress.InvokeGuarded(data);
 }
 
 bool TouchEventManager::IsOverUIGraphic(Vec2 position) {
@@ -296,13 +298,14 @@ bool TouchEventManager::IsOverUIGraphic(Vec2 position) {
     return false;
 }
 
-void TouchEventManager::Press2D(PointerData& data) {
+bool TouchEventManager::Press2D(PointerData& data) {
     const Vec2 origin = data.ray.origin.Xy();
     const Vec2 direction = data.ray.direction.Xy();
     const bool point = direction.Normalized() == Vec2{};
     const std::vector<Engine::RaycastHit2D> hits =
         point ? Engine::Physics2D::RaycastAll(origin, Vec2(1.0f, 0.0f), kPointProbeLength)
               : Engine::Physics2D::RaycastAll(origin, direction);  // nearest first
+    bool anyTaken = false;
     for (const Engine::RaycastHit2D& hit : hits) {
         Engine::Collider2D* collider = hit.collider.Get();
         if (!collider || (collider->isTrigger && !triggerTouchable)) continue;
@@ -315,15 +318,18 @@ void TouchEventManager::Press2D(PointerData& data) {
             go = go->parentObject();
             taken = ProcessTouches(go, data);
         }
-        if (taken && !multipleTouch) return;
+        anyTaken = anyTaken || taken;
+        if (taken && !multipleTouch) return true;
     }
+    return anyTaken;
 }
 
-void TouchEventManager::Press3D(PointerData& data) {
+bool TouchEventManager::Press3D(PointerData& data) {
     std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(data.ray);
     std::stable_sort(hits.begin(), hits.end(), [](const Engine::RaycastHit& a, const Engine::RaycastHit& b) {
         return a.distance < b.distance;
     });
+    bool anyTaken = false;
     for (const Engine::RaycastHit& hit : hits) {
         Engine::Collider* collider = hit.collider.Get();
         if (!collider || (collider->isTrigger && !triggerTouchable) || !collider->enabled()) continue;
@@ -333,8 +339,10 @@ void TouchEventManager::Press3D(PointerData& data) {
         for (Engine::GameObject* go = collider->gameObject(); go && !taken;
              go = bubbleTouch ? go->parentObject() : nullptr)
             taken = ProcessTouches(go, data);
-        if (taken && !multipleTouch) return;
+        anyTaken = anyTaken || taken;
+        if (taken && !multipleTouch) return true;
     }
+    return anyTaken;
 }
 
 bool TouchEventManager::ProcessTouches(Engine::GameObject* go, const PointerData& data) {

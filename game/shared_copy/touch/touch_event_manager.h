@@ -79,6 +79,9 @@ public:
     Engine::Event<const PointerData&> OnRelease;
     // Drag and Stay records.
     Engine::Event<const PointerData&> OnDrag;
+    // A press that reached the scene (not over UI, with a main camera) and that no touchable took, at the
+    // moment of the press, with its ray: for answering taps on things that cannot act now.
+    Engine::Event<const PointerData&> OnUntakenPress;
 
     template <class V>
     void Fields(V& v) {
@@ -153,8 +156,9 @@ private:
     void PointerUp(const PointerData& data);
     void PointerStay(const PointerData& data);
     bool IsOverUIGraphic(Engine::Vec2 position);
-    void Press2D(PointerData& data);
-    void Press3D(PointerData& data);
+    // Each pass: true when a touchable took the press.
+    bool Press2D(PointerData& data);
+    bool Press3D(PointerData& data);
     // Presses the enabled touchables of `go`; true when at least one was called (or `go` is null).
     bool ProcessTouches(Engine::GameObject* go, const PointerData& data);
     void Subscribe(ITouchable* touchable);

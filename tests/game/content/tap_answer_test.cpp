@@ -1,6 +1,7 @@
 // Every button of every scene answers a tap: it has its press sound and its "not now" sound (both real
 // clips), its contents sink on the press and spring back after the release, and a button that cannot act
-// now answers with the "not now" sound and a wiggle instead of silence.
+// now answers with the "not now" sound and a wiggle instead of silence; so does every world's tap on an
+// object that cannot be painted now.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/effects/tap_answer.h"
+#include "game/painting/not_now_answer.h"
 #include "tests/game/content/adult_screens.h"
 #include "tests/support/engine_fixture.h"
 
@@ -78,6 +80,19 @@ TEST_F(TapAnswers, EveryButtonOfEverySceneAnswersWithASoundAndAMotion) {
             button->SetInteractable(was);
         }
         EXPECT_GE(walked, 3);
+    }
+}
+
+TEST_F(TapAnswers, EveryWorldAnswersATapOnAnObjectThatCannotBePaintedNow) {
+    for (const char* scene : {"Forest", "Underwater", "Candy", "Farm"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        Frames(3, 1.0f / 30.0f);
+        NotNowAnswer* answer = nullptr;
+        for (GameObject* go : Runtime::Current().AllObjects())
+            if (auto* a = go->GetComponent<NotNowAnswer>(); a && go->activeInHierarchy()) answer = a;
+        ASSERT_NE(answer, nullptr);
+        EXPECT_NE(ClipOf(answer->notNow.Play({}, answer->gameObject())).find("not_now"), std::string::npos);
     }
 }
 

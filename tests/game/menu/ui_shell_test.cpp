@@ -1,5 +1,6 @@
 // The game's UI shell with its real data: the back key on the menu and in a level, the parents' corner
-// from the menu button through the parental check to a recorded link, and one action per back press.
+// from the menu button through the parental check to a recorded link, a kiosk's only way out, and one
+// action per back press.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/menu/button_home.h"
 #include "game/menu/parents_corner.h"
+#include "game/menu/quit_confirmation.h"
 #include "game/shared_copy/transition/transition.h"
 #include "game/shared_copy/ui/exit.h"
 #include "tests/support/engine_fixture.h"
@@ -136,6 +138,30 @@ TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
     EXPECT_FALSE(Shown(Window("QuitGame")));
     Back();
     EXPECT_TRUE(Shown(Window("QuitGame")));
+}
+
+TEST_F(UiShellTest, AKioskQuitsOnlyThroughTheParentsCorner) {
+    QuitConfirmation::SetQuitOffered(false);  // what --kiosk sets
+    struct Restore {
+        ~Restore() { QuitConfirmation::SetQuitOffered(true); }
+    } restore;
+    Load("Menu");
+    for (int press = 0; press < 3; ++press) {
+        Back();
+        Settle();
+        EXPECT_FALSE(Shown(Window("QuitGame"))) << "a child's back key never asks to quit in a kiosk";
+        EXPECT_FALSE(Application::IsQuitRequested());
+    }
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    TypeYear("1985");
+    Settle();
+    GameObject* dialog = Window("ParentsCorner");
+    ASSERT_TRUE(Shown(dialog));
+    Button* quit = ButtonAt(dialog, "Window/Content/Row2/Quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    quit->Press();
+    EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 TEST_F(UiShellTest, BackKeyOnTheParentalCheckClosesItAndOpensNothing) {
