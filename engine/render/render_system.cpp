@@ -361,6 +361,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
         }
     }
 
+    // Nearest first: the depth test then rejects hidden pixels before they are shaded, which is most of
+    // the frame's cost on a software rasteriser.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     for (const auto& item : opaque) DrawItemNow(item, f, false);
     if (!passes_.empty()) {
         RenderContext ctx{&cam, f.view, f.proj, vw, vh};
