@@ -52,13 +52,13 @@ void NotNowAnswer::OnStart() {
     if (!touch) return;
     touch->OnUntakenPress.Add(Handler::Bind(this, &NotNowAnswer::OnUntakenPress));
     touch->OnRelease.Add(Handler::Bind(this, &NotNowAnswer::OnRelease));
-    subscribed_ = true;
+    subscribedTo_ = touch;
 }
 
 void NotNowAnswer::OnDestroy() {
     Rest();
-    if (!subscribed_) return;
-    if (TouchEventManager* touch = TouchEventManager::Existing()) {
+    // The manager subscribed to, not whichever one is current now (a scene change may have made another).
+    if (TouchEventManager* touch = subscribedTo_.Get()) {
         touch->OnUntakenPress.Remove(Handler::Bind(this, &NotNowAnswer::OnUntakenPress));
         touch->OnRelease.Remove(Handler::Bind(this, &NotNowAnswer::OnRelease));
     }

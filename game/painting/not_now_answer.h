@@ -23,6 +23,7 @@
 namespace StudioWorbel::WorbelColors {
 
 class ObjectColor;
+class TouchEventManager;
 
 class NotNowAnswer : public Engine::Component {
     ENGINE_OBJECT(NotNowAnswer, Engine::Component)
@@ -69,7 +70,7 @@ private:
     std::vector<Pose> rest_;
     float elapsed_ = 0.0f;
     int answered_ = 0;
-    bool subscribed_ = false;
+    Engine::Ref<TouchEventManager> subscribedTo_;
 };
 
 }  // namespace StudioWorbel::WorbelColors
