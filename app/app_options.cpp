@@ -30,8 +30,7 @@ bool ParseSize(std::string_view text, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     int pw = 0, ph = 0;
     if (!ParseNumber(text.substr(0, x), pw) || !ParseNumber(text.substr(x + 1), ph)) return false;
-    // Below 64 pixels the UI cannot be laid out; above 8192 no GL frame buffer can hold it.
-    if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+    if (!WindowSizeFits(pw, ph)) return false;
     w = pw;
     h = ph;
     return true;

@@ -22,6 +22,13 @@ namespace StudioWorbel::WorbelColors::App {
 // The four worlds, in the order of the menu's pages.
 const std::vector<std::string>& WorldNames();
 
+// Frame sizes the game takes (--size, a remembered window): below 64 pixels the UI cannot be laid out,
+// above 8192 no GL frame buffer can hold it.
+constexpr int kMinWindowSide = 64, kMaxWindowSide = 8192;
+constexpr bool WindowSizeFits(int w, int h) {
+    return w >= kMinWindowSide && w <= kMaxWindowSide && h >= kMinWindowSide && h <= kMaxWindowSide;
+}
+
 struct AppOptions {
     bool headless = false;
     bool help = false;

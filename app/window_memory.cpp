@@ -13,7 +13,6 @@ constexpr const char* kHeight = "window.height";
 constexpr const char* kX = "window.x";
 constexpr const char* kY = "window.y";
 constexpr const char* kFullscreen = "window.fullscreen";
-constexpr int kSmallest = 64, kLargest = 8192;  // as --size accepts
 }  // namespace
 
 WindowChoice ChooseWindow(const AppOptions& options) {
@@ -24,7 +23,7 @@ WindowChoice ChooseWindow(const AppOptions& options) {
     if (!options.sizeGiven && StoredSettings::HasKey(kWidth) && StoredSettings::HasKey(kHeight)) {
         const int w = StoredSettings::GetInt(kWidth), h = StoredSettings::GetInt(kHeight);
         // A size out of range (a hand-edited or damaged store) is ignored rather than obeyed.
-        if (w >= kSmallest && w <= kLargest && h >= kSmallest && h <= kLargest) {
+        if (WindowSizeFits(w, h)) {
             c.width = w;
             c.height = h;
             c.hasPosition = StoredSettings::HasKey(kX) && StoredSettings::HasKey(kY);

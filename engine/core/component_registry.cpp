@@ -34,10 +34,6 @@ void ComponentRegistry::Remove(Component* c) {
     c->registryIndex_ = -1;
 }
 
-bool ComponentRegistry::Contains(const Component* c) const {
-    return c->registry_ == this;
-}
-
 const std::vector<Component*>& ComponentRegistry::Items() {
     if (tombstones_ > 0 || !ordered_) Tidy();
     return items_;

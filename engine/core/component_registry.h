@@ -25,7 +25,6 @@ public:
     void Remove(Component* component);
     // Enabled components in creation order; valid until the next change.
     const std::vector<Component*>& Items();
-    bool Contains(const Component* component) const;
 
 private:
     void Tidy();

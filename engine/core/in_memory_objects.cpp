@@ -73,10 +73,6 @@ void InMemoryObjects::FreeOwnedBy(const Object* owner) {
     }
 }
 
-bool InMemoryObjects::Contains(const Object* object) {
-    return S().objects.count(object) != 0;
-}
-
 size_t InMemoryObjects::Count() {
     return S().objects.size();
 }

@@ -24,7 +24,6 @@ public:
     static void Free(Object* object);
     // Frees everything `owner` owns.
     static void FreeOwnedBy(const Object* owner);
-    static bool Contains(const Object* object);
     static size_t Count();
     // Frees everything (the runtime's end).
     static void Clear();

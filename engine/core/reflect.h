@@ -106,7 +106,6 @@ public:
     void PushField(const char* name) { fieldPath_.push_back({name, 0}); }
     void PushIndex(size_t index) { fieldPath_.push_back({nullptr, index}); }
     void PopField() { fieldPath_.pop_back(); }
-    void ClearFields() { fieldPath_.clear(); }
 
     [[noreturn]] void Fail(const std::string& message) const { Fail(LoadErrorKind::Invalid, message); }
     [[noreturn]] void Fail(LoadErrorKind kind, const std::string& message) const;

@@ -1,5 +1,7 @@
 #include "engine/platform/files.h"
 
+#include "engine/platform/data_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 namespace Engine {
@@ -47,24 +50,9 @@ bool WriteFully(int fd, const char* data, size_t size) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return std::nullopt;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
-    std::string content;
-    // Size is a hint only: files under /proc and /sys report 0 or a page size.
-    if (S_ISREG(info.st_mode) && info.st_size > 0) content.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    return content;
+    DataFileRead file = ReadDataFile(path, UINT64_MAX);
+    if (!file) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -125,10 +113,6 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
     std::optional<std::string> content = ReadFile(path);
     if (!content) return std::nullopt;
     return std::vector<std::uint8_t>(content->begin(), content->end());
-}
-
-bool IsAtomicWriteTemporary(const std::filesystem::path& path) {
-    return !AtomicWriteTarget(path.filename().string()).empty();
 }
 
 bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text) {

@@ -6,8 +6,6 @@
 //                                 the bytes go to a temporary file in the same folder, are flushed to disk,
 //                                 and the temporary is renamed over the target. The folder must exist.
 //                                 On failure the temporary is removed and false is returned.
-//   IsAtomicWriteTemporary        whether a file is such a temporary (one a killed process left behind, or
-//                                 one being written): folders listed for their content skip these.
 //   AppendText                    appends to the file, creating it; not atomic (for logs and journals).
 //   EnsureDirectory               creates the folder and its parents; true if it exists afterwards.
 //
@@ -17,7 +15,6 @@
 //   RemoveFileIn                  removes one regular file of such a folder by its plain name (never a link's
 //                                 target, a sub-folder or a path that leaves the folder).
 // A writer that died between creating its temporary and the rename leaves ".<name>.tmp-<pid>-<n>" behind:
-//   (IsAtomicWriteTemporary above is true exactly for these names)
 //   AtomicWriteTarget             "<name>" when the file name is such a temporary, else empty.
 //   IsAbandonedTemporary          true when its writer process no longer runs (this process's own and those
 //                                 of live processes are in use and never abandoned).
@@ -41,8 +38,6 @@ std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::filesystem::pat
 
 bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text);
 bool WriteAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-
-bool IsAtomicWriteTemporary(const std::filesystem::path& path);
 
 bool AppendText(const std::filesystem::path& path, std::string_view text);
 

@@ -147,12 +147,11 @@ std::optional<Value> ReadValue(sqlite3_stmt* row) {
 enum class Shape { Empty, Ours, Foreign };
 
 // What the database holds: nothing yet, exactly a settings store (the table and its key index), or
-// something else, described in `what`.
+// something else, described in `what`. A failed read leaves its code in `rc` (the caller classifies it).
 Shape ShapeOf(sqlite3* db, std::string& what, int& rc) {
     Statement schema(db, "SELECT type, name, tbl_name FROM sqlite_master ORDER BY rowid");
     if (!schema.Ok()) {
         rc = schema.PrepareResult();
-        what = ErrorOf(db, rc);
         return Shape::Foreign;
     }
     bool table = false, empty = true;
@@ -173,10 +172,7 @@ Shape ShapeOf(sqlite3* db, std::string& what, int& rc) {
             stranger = "it holds a " + type + " named \"" + name + "\"";
         }
     }
-    if (rc != SQLITE_DONE) {
-        what = ErrorOf(db, rc);
-        return Shape::Foreign;
-    }
+    if (rc != SQLITE_DONE) return Shape::Foreign;
     rc = SQLITE_OK;
     if (empty) return Shape::Empty;
     if (!stranger.empty() || !table) {
@@ -221,12 +217,11 @@ std::string ProbeWrite(sqlite3* db) {
     return reason;
 }
 
-std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db, int& rc, std::string& reason) {
+std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db, int& rc) {
     std::map<std::string, Value, std::less<>> values;
     Statement select(db, "SELECT key, kind, value FROM settings");
     if (!select.Ok()) {
         rc = select.PrepareResult();
-        reason = ErrorOf(db, rc);
         return values;
     }
     while ((rc = sqlite3_step(select.Get())) == SQLITE_ROW) {
@@ -238,10 +233,7 @@ std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db, int& rc, std::str
                                        static_cast<size_t>(sqlite3_column_bytes(select.Get(), 0))),
                            std::move(*value));
     }
-    if (rc != SQLITE_DONE) {
-        reason = ErrorOf(db, rc);
-        return values;
-    }
+    if (rc != SQLITE_DONE) return values;
     rc = SQLITE_OK;
     return values;
 }
@@ -275,7 +267,7 @@ OpenResult TryOpen(Store& store) {
     if (shape == Shape::Foreign) return fail({OpenOutcome::Foreign, what});
     std::string reason;
     if (shape == Shape::Ours) {
-        store.values = ReadAll(db, rc, reason);
+        store.values = ReadAll(db, rc);
         if (rc != SQLITE_OK) {
             store.values.clear();
             return fail(Classify(rc, db, existed));

@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/ui/selectable.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -14,6 +15,10 @@ namespace {
 constexpr float kSpringSeconds = 0.28f;
 constexpr float kWiggleSeconds = 0.4f;
 }  // namespace
+
+float WiggleAngle(float amplitude, float t) {
+    return amplitude * std::sin(t * 4.0f * Engine::Mathf::Pi) * (1.0f - t);
+}
 
 bool TapAnswer::CanAct() const {
     const Engine::Selectable* button = GetComponent<Engine::Selectable>();
@@ -61,7 +66,7 @@ void TapAnswer::Update() {
         Pose(1.0f, 0.0f);
         return;
     }
-    Pose(1.0f, wiggleDegrees * std::sin(t * 4.0f * 3.14159265f) * (1.0f - t));
+    Pose(1.0f, WiggleAngle(wiggleDegrees, t));
 }
 
 void TapAnswer::OnDisable() {

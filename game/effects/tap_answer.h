@@ -21,6 +21,10 @@
 
 namespace StudioWorbel::WorbelColors {
 
+// The angle of a "not now" wiggle at `t` (0 to 1) of its length: two swings of `amplitude` degrees that
+// die away to rest.
+float WiggleAngle(float amplitude, float t);
+
 class TapAnswer : public Engine::Component,
                   public Engine::IPointerDownHandler,
                   public Engine::IPointerUpHandler {

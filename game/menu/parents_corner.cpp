@@ -2,7 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/ui/selectable.h"
-#include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/parental_request.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -16,12 +16,11 @@ void ParentsCorner::OnCreate() {
 }
 
 void ParentsCorner::Open() {
-    Tools::ParentalCheckManager* check = Tools::ParentalCheckManager::Instance();
-    if (!check) return;
-    Engine::Ref<Tools::DialogBox> corner = dialog;
-    check->NewControl([corner](bool pass) {
-        if (pass) Tools::DialogBox::Show(corner.Get());
-    });
+    Tools::AskParentsThen(this, &ParentsCorner::Answer);
+}
+
+void ParentsCorner::Answer(bool pass) {
+    if (pass) Tools::DialogBox::Show(dialog.Get());
 }
 
 ENGINE_REGISTER(ParentsCorner) {

@@ -25,6 +25,9 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    void Answer(bool pass);
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -13,10 +13,6 @@ void QuitConfirmation::SetQuitOffered(bool offered) {
     quitOffered = offered;
 }
 
-bool QuitConfirmation::QuitOffered() {
-    return quitOffered;
-}
-
 void QuitConfirmation::ToResolve() {
     if (Tools::Exit* manager = Tools::Exit::Instance()) manager->Add(this);
     if (!quitOffered || !Transition::AllowsBackQuit()) return;

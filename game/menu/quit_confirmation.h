@@ -28,7 +28,6 @@ public:
 
     // Whether the back key may offer to quit at all (false in a kiosk). True unless set; kept for the run.
     static void SetQuitOffered(bool offered);
-    static bool QuitOffered();
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -1,6 +1,6 @@
 #include "game/painting/not_now_answer.h"
 
-#include <cmath>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
+#include "game/effects/tap_answer.h"
 #include "game/flow/game_mode.h"
 #include "game/sequence/object_color.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
@@ -94,7 +95,8 @@ void NotNowAnswer::Answer(ObjectColor* object) {
     wiggling_ = object;
     elapsed_ = 0.0f;
     for (Engine::Transform* child : object->transform()->children())
-        rest_.push_back({Engine::Ref<Engine::Transform>(child), child->localPosition(), child->localRotation()});
+        rest_.push_back(
+            {Engine::Ref<Engine::Transform>(child), child->localPosition(), child->localRotation()});
 }
 
 void NotNowAnswer::Update() {
@@ -105,8 +107,7 @@ void NotNowAnswer::Update() {
         Rest();
         return;
     }
-    const float degrees = wiggleDegrees * std::sin(t * 4.0f * 3.14159265f) * (1.0f - t);
-    const Engine::Quat turn = Engine::Quat::AngleAxis(degrees, Engine::Vec3::Up);
+    const Engine::Quat turn = Engine::Quat::AngleAxis(WiggleAngle(wiggleDegrees, t), Engine::Vec3::Up);
     for (const Pose& pose : rest_) {
         if (Engine::Transform* child = pose.child.Get()) {
             child->SetLocalPosition(turn * pose.position);

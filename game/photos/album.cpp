@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
+#include "engine/platform/guid.h"
 
 namespace StudioWorbel::WorbelColors::Album {
 
@@ -17,13 +18,11 @@ std::string Path() {
 
 bool IsPhotoName(std::string_view fileName) {
     constexpr std::string_view kExtension = ".png";
-    if (fileName.size() != 36 + kExtension.size() || !fileName.ends_with(kExtension)) return false;
-    for (size_t i = 0; i < 36; ++i) {
-        const char c = fileName[i];
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
+    if (!fileName.ends_with(kExtension)) return false;
+    const std::string_view stem = fileName.substr(0, fileName.size() - kExtension.size());
+    // Lower case only, as the shutter writes them.
+    Engine::Guid guid;
+    return Engine::Guid::TryParse(stem, guid) && guid.ToString() == stem;
 }
 
 std::optional<fs::path> Folder(std::string& why) {

@@ -57,9 +57,9 @@ std::vector<ObjectColor*> ColouringKeeper::Objects() const {
     return out;
 }
 
-std::vector<ObjectColor*> ColouringKeeper::Line() const {
+std::vector<ObjectColor*> ColouringKeeper::Line(const std::vector<ObjectColor*>& objects) {
     std::vector<ObjectColor*> line;
-    for (ObjectColor* o : Objects())
+    for (ObjectColor* o : objects)
         if (!o->IsSpawn() && o->IdOrder() >= 0) line.push_back(o);
     std::stable_sort(line.begin(), line.end(),
                      [](const ObjectColor* a, const ObjectColor* b) { return a->IdOrder() < b->IdOrder(); });
@@ -67,10 +67,14 @@ std::vector<ObjectColor*> ColouringKeeper::Line() const {
 }
 
 ColouringState ColouringKeeper::Capture() const {
+    return Capture(Objects());
+}
+
+ColouringState ColouringKeeper::Capture(const std::vector<ObjectColor*>& objects) const {
     ColouringState state;
     state.world = World();
     if (ObjectColor* current = ObjectColor::Current()) state.current = current->gameObject()->name();
-    for (ObjectColor* o : Objects()) {
+    for (ObjectColor* o : objects) {
         SavedObject saved{o->gameObject()->name(), o->IsFinished(), {}};
         for (const auto& part : o->touches())
             if (PartTouch* p = part.Get())
@@ -81,8 +85,9 @@ ColouringState ColouringKeeper::Capture() const {
 }
 
 bool ColouringKeeper::Apply(const ColouringState& state, std::string& why) {
+    const std::vector<ObjectColor*> objects = Objects();
     std::map<std::string, ObjectColor*> byName;
-    for (ObjectColor* o : Objects()) byName.emplace(o->gameObject()->name(), o);
+    for (ObjectColor* o : objects) byName.emplace(o->gameObject()->name(), o);
     Painter* painter = Painter::Existing();
 
     // Everything is checked before anything changes: a save that half fits is not used at all.
@@ -105,7 +110,7 @@ bool ColouringKeeper::Apply(const ColouringState& state, std::string& why) {
         }
         if (saved.finished) finished.insert(saved.name);
     }
-    const std::vector<ObjectColor*> line = Line();
+    const std::vector<ObjectColor*> line = Line(objects);
     size_t done = 0;
     while (done < line.size() && finished.count(line[done]->gameObject()->name())) ++done;
     for (size_t i = done; i < line.size(); ++i)
@@ -151,14 +156,15 @@ void ColouringKeeper::OnStart() {
 }
 
 void ColouringKeeper::Save() {
-    const std::vector<ObjectColor*> line = Line();
+    const std::vector<ObjectColor*> objects = Objects();
+    const std::vector<ObjectColor*> line = Line(objects);
     const bool allFinished =
         std::all_of(line.begin(), line.end(), [](const ObjectColor* o) { return o->IsFinished(); });
     if (allFinished) {
         ColouringSave::Erase(World());
         return;
     }
-    if (ColouringSave::Write(Capture()) || warnedWrite_) return;
+    if (ColouringSave::Write(Capture(objects)) || warnedWrite_) return;
     warnedWrite_ = true;
     Engine::Log::Warning("Colouring of " + World() + " could not be saved to " +
                          ColouringSave::Path(World()));

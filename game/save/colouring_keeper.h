@@ -62,8 +62,9 @@ protected:
 private:
     // Every colourable object of the scene (copies included), in scene order.
     std::vector<ObjectColor*> Objects() const;
-    // The objects of the colouring line, in the order they are offered.
-    std::vector<ObjectColor*> Line() const;
+    // Those of `objects` on the colouring line, in the order they are offered.
+    static std::vector<ObjectColor*> Line(const std::vector<ObjectColor*>& objects);
+    ColouringState Capture(const std::vector<ObjectColor*>& objects) const;
 
     bool warnedWrite_ = false;
 };
