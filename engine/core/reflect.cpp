@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/data_file.h"
 
 namespace Engine {
 
@@ -92,6 +93,14 @@ size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadDataText(const std::string& fullPath, const std::string& file) {
+    DataFileRead read = ReadDataFile(fullPath, DataFileLimit::kJson);
+    if (read) return std::move(read.bytes);
+    if (read.fault == DataFileFault::Missing) return std::nullopt;
+    throw LoadError(file, "", "", "the file " + read.error,
+                    read.fault == DataFileFault::TooLarge ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
+}
 
 Json ParseDataText(std::string_view text, const std::string& file) {
     size_t where = 0;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ constexpr int kAssetNesting = 64;  // assets loading assets loading assets...
 // Parses a data file's text: its nesting checked first, library errors turned into a LoadError that names
 // `file` and where in the text it went wrong.
 Json ParseDataText(std::string_view text, const std::string& file);
+
+// The text of the JSON data file at `fullPath` (named `file` in errors), within the JSON size limit;
+// nullopt when there is no such file, a LoadError when it is there but cannot be read.
+std::optional<std::string> ReadDataText(const std::string& fullPath, const std::string& file);
 
 // "a number", "a string", "a list"... for "expected X, got Y" messages.
 const char* JsonKindName(const Json& j);

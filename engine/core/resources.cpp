@@ -70,13 +70,17 @@ std::optional<std::string> ReadJsonAsset(const std::string& assetPath) {
     if (auto it = c.texts.find(assetPath); it != c.texts.end()) return it->second;
     if (!SafePath(assetPath))
         throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
-    DataFileRead file = ReadDataFile(Resources::FullPath(assetPath) + ".json", DataFileLimit::kJson);
-    if (file) return std::move(file.bytes);
-    if (file.error == "not found") return std::nullopt;
-    throw LoadError(FileOf(assetPath), "", "", "the file " + file.error,
-                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
+    return ReadDataText(Resources::FullPath(assetPath) + ".json", FileOf(assetPath));
 }
 }  // namespace
+
+void Resources::PrepareContext(LoadContext& ctx, const std::string& file) {
+    ctx.file = file;
+    ctx.strictKeys = true;
+    ctx.loadAsset = [&ctx](const std::string& path, const TypeInfo* wanted) {
+        return Resources::LoadAssetFrom(path, wanted, ctx);
+    };
+}
 
 std::optional<std::string> Resources::ReadText(const std::string& assetPath) {
     try {
@@ -158,17 +162,9 @@ private:
     }
 };
 
-void PrepareContext(LoadContext& ctx, const std::string& assetPath) {
-    ctx.file = FileOf(assetPath);
-    ctx.strictKeys = true;
-    ctx.loadAsset = [&ctx](const std::string& path, const TypeInfo* wanted) {
-        return Resources::LoadAssetFrom(path, wanted, ctx);
-    };
-}
-
 GameObject* BuildTemplate(const Json& j, const std::string& assetPath) {
     LoadContext ctx;
-    PrepareContext(ctx, assetPath);
+    Resources::PrepareContext(ctx, FileOf(assetPath));
     if (!j.is_object()) ctx.Expected("a template file holding one entry under \"object\"", j);
     auto entry = j.find("object");
     if (entry == j.end()) ctx.Fail("a template file holds one entry under \"object\"");
@@ -182,7 +178,7 @@ GameObject* BuildTemplate(const Json& j, const std::string& assetPath) {
 
 std::unique_ptr<Object> BuildDataAsset(const Json& j, const std::string& assetPath) {
     LoadContext ctx;
-    PrepareContext(ctx, assetPath);
+    Resources::PrepareContext(ctx, FileOf(assetPath));
     if (!j.is_object()) ctx.Expected("a data asset (an object naming its class under \"type\")", j);
     auto typeKey = j.find("type");
     if (typeKey == j.end() || !typeKey->is_string()) {

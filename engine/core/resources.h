@@ -10,7 +10,8 @@
 // beside its fields. Everything loaded is cached for the runtime's life; a file that fails to load is
 // reported (file, object, field) and yields nothing. A file that refers, directly or through others, to
 // one still being loaded is a cycle ("templates/A → templates/B → templates/A") and fails the same way;
-// a file larger than the data-file limit is refused before it is read. Objects made in memory are freed with their owner.
+// a file larger than the data-file limit is refused before it is read. Objects made in memory are freed with
+// their owner.
 #pragma once
 
 #include <functional>
@@ -84,6 +85,9 @@ public:
     // Engine internals. The *From forms load a reference met while reading `from`: a cycle or a broken
     // referenced file throws a LoadError instead of being logged.
     static Object* LoadAssetFrom(const std::string& assetPath, const TypeInfo* wanted, LoadContext& from);
+    // Readies a context for reading the data file `file` (scene, template, asset): strict keys, and the
+    // assets it names loaded through LoadAssetFrom.
+    static void PrepareContext(LoadContext& ctx, const std::string& file);
     static GameObject* LoadTemplateFrom(const std::string& assetPath, LoadContext& from);
     static std::vector<Object*> LoadAllIn(const std::string& folder, const TypeInfo& type);
     static Object* Adopt(std::unique_ptr<Object> asset);

@@ -39,11 +39,7 @@ std::string SceneFile(const std::string& name) {
 std::optional<std::string> SceneText(const std::string& name) {
     if (auto it = SceneTexts().find(name); it != SceneTexts().end()) return it->second;
     if (!ValidSceneName(name)) return std::nullopt;
-    DataFileRead file = ReadDataFile(ScenePath(name), DataFileLimit::kJson);
-    if (file) return std::move(file.bytes);
-    if (file.error == "not found") return std::nullopt;
-    throw LoadError(SceneFile(name), "", "", "the file " + file.error,
-                    file.error.rfind("is larger", 0) == 0 ? LoadErrorKind::TooLarge : LoadErrorKind::Invalid);
+    return ReadDataText(ScenePath(name), SceneFile(name));
 }
 }  // namespace
 
@@ -230,11 +226,7 @@ void SceneManager::Unload(Scene* scene) {
 std::vector<GameObject*> SceneManager::BuildSceneText(std::string_view text, const std::string& file) {
     Json j = ParseDataText(text, file);
     LoadContext ctx;
-    ctx.file = file;
-    ctx.strictKeys = true;
-    ctx.loadAsset = [&ctx](const std::string& path, const TypeInfo* wanted) {
-        return Resources::LoadAssetFrom(path, wanted, ctx);
-    };
+    Resources::PrepareContext(ctx, file);
     if (!j.is_object()) ctx.Expected("a scene (an object with its entries under \"objects\")", j);
     auto objects = j.find("objects");
     if (objects == j.end()) ctx.Fail("a scene file holds its entries under \"objects\"");

@@ -15,20 +15,25 @@ std::string TooLarge(std::uint64_t maxBytes) {
     return "is larger than the " + std::to_string(maxBytes) + " bytes allowed for this kind of file";
 }
 
-DataFileRead Failed(std::string error) {
+DataFileRead Failed(std::string error, DataFileFault fault = DataFileFault::Unreadable) {
     DataFileRead result;
     result.error = std::move(error);
+    result.fault = fault;
     return result;
+}
+
+DataFileRead TooLargeFor(std::uint64_t maxBytes) {
+    return Failed(TooLarge(maxBytes), DataFileFault::TooLarge);
 }
 
 }  // namespace
 
 DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Failed(errno == ENOENT || errno == ENOTDIR
-                          ? std::string("not found")
-                          : std::string("cannot be opened: ") + std::strerror(errno));
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Failed("not found", DataFileFault::Missing);
+        return Failed(std::string("cannot be opened: ") + std::strerror(errno));
+    }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -37,7 +42,7 @@ DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBy
     if (::fstat(fd, &info) != 0) return Failed(std::string("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(info.st_mode)) return Failed("is a folder, not a file");
     const bool regular = S_ISREG(info.st_mode);
-    if (regular && static_cast<std::uint64_t>(info.st_size) > maxBytes) return Failed(TooLarge(maxBytes));
+    if (regular && static_cast<std::uint64_t>(info.st_size) > maxBytes) return TooLargeFor(maxBytes);
 
     // Read straight into the result; one byte more than the size tells a file that grew while read.
     DataFileRead result;
@@ -47,7 +52,7 @@ DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBy
     result.bytes.resize(std::min(want, cap));
     for (;;) {
         if (filled == result.bytes.size()) {
-            if (filled >= cap) return Failed(TooLarge(maxBytes));
+            if (filled >= cap) return TooLargeFor(maxBytes);
             result.bytes.resize(std::min(cap, filled * 2));
         }
         const ssize_t got = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
@@ -58,7 +63,7 @@ DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBy
         if (got == 0) break;
         filled += static_cast<size_t>(got);
     }
-    if (filled > maxBytes) return Failed(TooLarge(maxBytes));
+    if (filled > maxBytes) return TooLargeFor(maxBytes);
     result.bytes.resize(filled);
     result.ok = true;
     return result;

@@ -27,9 +27,12 @@ constexpr std::uint64_t kSound = 256ull << 20;  // WAV and Ogg files
 constexpr std::uint64_t kFont = 32ull << 20;    // TrueType fonts
 }  // namespace DataFileLimit
 
+enum class DataFileFault { None, Missing, TooLarge, Unreadable };
+
 struct DataFileRead {
     std::string bytes;  // the whole file when `ok`
     std::string error;  // why not, when not `ok`: a phrase to follow the file's name
+    DataFileFault fault = DataFileFault::None;
     bool ok = false;
     explicit operator bool() const { return ok; }
 };
