@@ -1,6 +1,7 @@
 #include "toolkit/ads/ads_downloader.h"
 
 #include <filesystem>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -187,8 +188,12 @@ Engine::Task AdsDownloader::DownloadAsset(AdsAssetType kind, int index, std::str
     co_await answered;
     std::string error = request->error();
     if (request->succeeded()) {
-        std::vector<uint8_t> bytes =
-            kind == AdsAssetType::video ? request->bytes() : Reencode(request->bytes(), url, error);
+        std::vector<uint8_t> reencoded;
+        std::span<const uint8_t> bytes = request->bytes();
+        if (kind != AdsAssetType::video) {
+            reencoded = Reencode(request->bytes(), url, error);
+            bytes = reencoded;
+        }
         const std::filesystem::path file = AdsCache::AssetPath(kind, index, url);
         if (error.empty() && !AdsCache::Write(file, bytes)) error = "cannot write \"" + file.string() + "\"";
     }

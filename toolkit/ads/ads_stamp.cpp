@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "toolkit/ads/ads_downloader.h"
-#include "toolkit/popup/parental_check_manager.h"
+#include "toolkit/popup/parental_request.h"
 
 namespace StudioWorbel::Ads {
 
@@ -24,15 +24,10 @@ void AdsStamp::LoadAdsPanel() {
 
 void AdsStamp::DisplayAdsPanel() {
     if (!Ready()) return;
-    if (!parentalControl) {
+    if (parentalControl)
+        Tools::AskParentsThen(this, &AdsStamp::OnControlPass);
+    else
         OnControlPass(true);
-        return;
-    }
-    const Engine::Ref<AdsStamp> self(this);
-    if (auto* check = Tools::ParentalCheckManager::Instance())
-        check->NewControl([self](bool pass) {
-            if (AdsStamp* stamp = self.Get()) stamp->OnControlPass(pass);
-        });
 }
 
 void AdsStamp::OnControlPass(bool pass) {

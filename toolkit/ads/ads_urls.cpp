@@ -2,17 +2,13 @@
 
 #include <cctype>
 
+#include "toolkit/misc/game_actions.h"
+
 namespace StudioWorbel::Ads {
 
 namespace {
 
 constexpr size_t kMaxExtension = 8;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The scheme in lower case, "" when the text does not start with one followed by "://".
 std::string SchemeOf(std::string_view url) {
@@ -22,7 +18,7 @@ std::string SchemeOf(std::string_view url) {
         const auto c = static_cast<unsigned char>(url[i]);
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "";
     }
-    return Lower(url.substr(0, colon));
+    return Tools::GameActions::ToLower(std::string(url.substr(0, colon)));
 }
 
 // Something after "scheme://" that could be a host.
@@ -84,7 +80,7 @@ const char* AssetFolder(AdsAssetType kind) {
 }
 
 bool IsJpegExtension(std::string_view extension) {
-    const std::string lower = Lower(extension);
+    const std::string lower = Tools::GameActions::ToLower(std::string(extension));
     return lower == ".jpg" || lower == ".jpeg";
 }
 

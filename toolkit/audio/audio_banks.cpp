@@ -14,10 +14,6 @@ int AudioSourceBank::IndexOf(const std::string& name) const {
     return IndexOfName(audioSources, name);
 }
 
-Engine::AudioClip* AudioClipBank::At(int index) const {
-    return Contains(index) ? audioClips[static_cast<size_t>(index)].Get() : nullptr;
-}
-
 int AudioClipBank::IndexOf(const std::string& name) const {
     return IndexOfName(audioClips, name);
 }

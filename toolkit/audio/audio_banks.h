@@ -53,8 +53,6 @@ public:
     DataEnum_AudioSourceBank defaultTemplate;
     std::vector<Engine::Ref<Engine::AudioClip>> audioClips;
 
-    // The clip at `index`, or nullptr (outside the bank or an empty slot).
-    Engine::AudioClip* At(int index) const;
     int IndexOf(const std::string& name) const;
     bool Contains(int index) const { return index >= 0 && index < static_cast<int>(audioClips.size()); }
 

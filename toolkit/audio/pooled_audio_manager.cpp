@@ -22,13 +22,6 @@ namespace {
     return true;
 }();
 
-// "/AudioPools/" names the folder "resources/AudioPools".
-std::string FolderName(const std::string& path) {
-    const size_t first = path.find_first_not_of('/');
-    if (first == std::string::npos) return {};
-    return path.substr(first, path.find_last_not_of('/') - first + 1);
-}
-
 Engine::AudioClip* ClipOf(const DataEnum_AudioClipBank& play) {
     return ClipAtIndex(play.Item(), play.Index());
 }
@@ -50,7 +43,7 @@ void PooledAudioManager::Init() {
         defaultSource.Reset();
     }
     for (Engine::GameObject* tpl :
-         Engine::Resources::LoadAll<Engine::GameObject>(FolderName(RESOURCE_PATH_FOLDER))) {
+         Engine::Resources::LoadAll<Engine::GameObject>(PoolFolderName(RESOURCE_PATH_FOLDER))) {
         if (!tpl->GetComponent<Engine::AudioSource>() || _pool.HasStack(tpl->name())) continue;
         _poolSource[tpl->name()] = tpl;
         _pool.Push(AudioSourcePool::Clone(tpl, gameObject()));

@@ -102,9 +102,6 @@ public:
     AudioPlayer* SpeakerOf(const std::string& speaker) const;
 
 private:
-    void Place(Engine::AudioSource* source, Engine::AudioClip* clip, Engine::Vec3 position, float pitch,
-               bool loop, Engine::GameObject* parent) const;
-
     AudioSourcePool _pool;
     std::map<std::string, Engine::Ref<Engine::GameObject>> _poolSource;
     std::map<std::string, std::shared_ptr<AudioPlayer>> _speakers;

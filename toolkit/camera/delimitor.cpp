@@ -1,18 +1,12 @@
 #include "toolkit/camera/delimitor.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace StudioWorbel::Tools {
-
-float Delimitor::ClampAngle(float value) {
-    if (std::trunc(value) > 180.0f) value -= 360.0f;
-    if (std::trunc(value) < -180.0f) value += 360.0f;
-    return value;
-}
 
 float Delimitor::Pull() const {
     return Engine::Mathf::Clamp01(elasticity * Engine::Time::deltaTime());

@@ -68,10 +68,6 @@ public:
     // The limited centre of the rectangle the camera sees on its target's plane.
     Engine::Vec2 Limit(const Engine::Rect& seen) const;
 
-    // Brings an angle in degrees towards (-180, 180] by its integer part: above 180 loses 360, then below
-    // -180 gains 360.
-    static float ClampAngle(float value);
-
 private:
     float LimitAxis(float centre, float size, float boundSize, float overLow, float overHigh, bool horizontal,
                     float other) const;

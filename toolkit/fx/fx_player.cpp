@@ -59,9 +59,13 @@ void FxPlayer::Resuming() {
         if (Engine::ParticleSystem* system = ref.Get()) system->Play(true);
 }
 
-bool FxPlayer::ElementsAlive() const {
-    return std::all_of(elements.begin(), elements.end(),
+bool AllSystemsAlive(const ParticleSystems& systems) {
+    return std::all_of(systems.begin(), systems.end(),
                        [](const auto& ref) { return static_cast<bool>(ref); });
+}
+
+bool FxPlayer::ElementsAlive() const {
+    return AllSystemsAlive(elements);
 }
 
 }  // namespace StudioWorbel::Tools

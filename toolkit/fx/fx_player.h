@@ -26,6 +26,8 @@ inline bool Follows(FollowMode mode, FollowMode bit) {
 }
 
 using ParticleSystems = std::vector<Engine::Ref<Engine::ParticleSystem>>;
+// True when none of the systems was destroyed (also for an empty list).
+bool AllSystemsAlive(const ParticleSystems& systems);
 
 class FxPlayer : public PlayerOf<ParticleSystems> {
 public:

@@ -1,18 +1,9 @@
 #include "toolkit/fx/pooled_fx_manager.h"
 
-#include <algorithm>
-
 #include "engine/core/reflect.h"
 #include "toolkit/misc/game_actions.h"
 
 namespace StudioWorbel::Tools {
-
-namespace {
-bool AllLive(const ParticleSystems& systems) {
-    return std::all_of(systems.begin(), systems.end(),
-                       [](const auto& ref) { return static_cast<bool>(ref); });
-}
-}  // namespace
 
 void PooledFxManager::Init() {
     _pool.clear();
@@ -23,7 +14,7 @@ ParticleSystems PooledFxManager::GetFX(const Engine::GameObject* tpl) {
     while (!stack.empty()) {
         ParticleSystems systems = std::move(stack.back());
         stack.pop_back();
-        if (!AllLive(systems)) continue;
+        if (!AllSystemsAlive(systems)) continue;
         for (const auto& ref : systems) ref->gameObject()->SetActive(true);
         return systems;
     }
@@ -54,7 +45,7 @@ std::shared_ptr<FxPlayer> PooledFxManager::PlayFX(const Engine::GameObject* temp
 
 void PooledFxManager::OnRelease(Player& item) {
     auto* player = dynamic_cast<FxPlayer*>(&item);
-    if (!player || !AllLive(player->elements)) return;
+    if (!player || !AllSystemsAlive(player->elements)) return;
     _pool[player->fxId].push_back(std::move(player->elements));
     player->elements.clear();
 }

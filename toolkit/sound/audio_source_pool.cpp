@@ -55,4 +55,10 @@ size_t AudioSourcePool::Count(const std::string& name) const {
     return it == _stacks.end() ? 0 : it->second.size();
 }
 
+std::string PoolFolderName(const std::string& path) {
+    const size_t first = path.find_first_not_of('/');
+    if (first == std::string::npos) return {};
+    return path.substr(first, path.find_last_not_of('/') - first + 1);
+}
+
 }  // namespace StudioWorbel::Tools

@@ -60,4 +60,8 @@ private:
     std::map<std::string, std::vector<Engine::Ref<Engine::AudioSource>>> _stacks;
 };
 
+// The resource folder a pool's templates are loaded from: "/AudioPools/" names "AudioPools" (the folder
+// "resources/AudioPools"); a path of slashes only names none.
+std::string PoolFolderName(const std::string& path);
+
 }  // namespace StudioWorbel::Tools

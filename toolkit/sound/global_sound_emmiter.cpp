@@ -16,14 +16,6 @@ namespace {
                                            [] { GlobalSoundEmmiter::defaultSource.Reset(); });
     return true;
 }();
-
-// "/AudioPools/" names the folder "resources/AudioPools".
-std::string FolderName(const std::string& path) {
-    const size_t first = path.find_first_not_of('/');
-    if (first == std::string::npos) return {};
-    const size_t last = path.find_last_not_of('/');
-    return path.substr(first, last - first + 1);
-}
 }  // namespace
 
 void GlobalSoundEmmiter::Init() {
@@ -44,7 +36,7 @@ void GlobalSoundEmmiter::LoadAllAudioSources() {
         defaultSource.Reset();
     }
     for (Engine::GameObject* tpl :
-         Engine::Resources::LoadAll<Engine::GameObject>(FolderName(RESOURCE_PATH_FOLDER))) {
+         Engine::Resources::LoadAll<Engine::GameObject>(PoolFolderName(RESOURCE_PATH_FOLDER))) {
         if (!tpl->GetComponent<Engine::AudioSource>()) continue;
         _poolSource[tpl->name()] = tpl;
         _pool.Push(AudioSourcePool::Clone(tpl, gameObject()));

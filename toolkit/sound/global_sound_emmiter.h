@@ -108,8 +108,6 @@ private:
     // The source a bank request plays on (see PlaySound), or nullptr.
     Engine::AudioSource* SourceFor(const ClipBank& bank, const DataEnum_SourceBank& with);
     static Engine::AudioClip* ClipOf(const DataEnum_ClipBank& play);
-    void Place(Engine::AudioSource* source, Engine::AudioClip* clip, Engine::Vec3 position, float pitch,
-               bool loop, Engine::GameObject* parent) const;
 
     AudioSourcePool _pool;
     std::map<std::string, Engine::Ref<Engine::GameObject>> _poolSource;

@@ -1,25 +1,13 @@
 #include "toolkit/sound/sound_emitter.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/reflect.h"
+#include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "toolkit/sound/global_sound_emmiter.h"
 
 namespace StudioWorbel::Tools {
-
-namespace {
-// Bounces `position` over 0 .. count - 1.
-int PingPong(int position, int count) {
-    const int last = count - 1;
-    if (last <= 0) return 0;
-    const float span = 2.0f * static_cast<float>(last);
-    const float p = static_cast<float>(position);
-    const float r = std::clamp(p - span * std::floor(p / span), 0.0f, span);
-    return static_cast<int>(static_cast<float>(last) - std::fabs(r - static_cast<float>(last)));
-}
-}  // namespace
 
 void SoundEmitter::PlayAt(int index) {
     if (index < 0 || index >= static_cast<int>(resource.size())) return;
@@ -37,9 +25,14 @@ void SoundEmitter::Play() {
         case Mode::Random:
             PlayAt(Engine::Random::Range(0, n));
             break;
-        case Mode::PingPong:
-            PlayAt(PingPong(++positionPlay, n));
+        case Mode::PingPong: {
+            ++positionPlay;
+            const int last = n - 1;
+            PlayAt(last <= 0 ? 0
+                             : static_cast<int>(Engine::Mathf::PingPong(static_cast<float>(positionPlay),
+                                                                        static_cast<float>(last))));
             break;
+        }
         case Mode::Clamp:
             positionPlay = std::clamp(positionPlay, 0, n - 1);
             PlayAt(positionPlay);
