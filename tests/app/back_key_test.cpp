@@ -38,13 +38,6 @@ protected:
         Engine::Application::ResetQuitRequest();
         EngineTest::TearDown();
     }
-    // Back pressed and let go: two frames.
-    void PressBack() {
-        Engine::InputInjector::KeyDown("escape");
-        Frame(kDt);
-        Engine::InputInjector::KeyUp("escape");
-        Frame(kDt);
-    }
     static bool Quit() { return Engine::Application::IsQuitRequested(); }
     // The quit question, when it is shown.
     static Engine::GameObject* Question() {
@@ -62,7 +55,7 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     ASSERT_FALSE(curtain->loading);
     curtain->LoadSceneByName_Transition("Forest");  // Play tapped: the menu is still shown for a while
     while (curtain->loading) {
-        PressBack();
+        PressKey("escape", kDt);
         ASSERT_FALSE(Quit()) << "back during the change into the level, after " << steps.size() << " steps";
         ASSERT_EQ(Question(), nullptr) << "asked during the change into the level";
     }
@@ -72,19 +65,19 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     steps.clear();
     curtain->LoadSceneByName_Transition("Menu");  // home: the menu comes while the curtain is closed
     while (curtain->loading) {
-        PressBack();
+        PressKey("escape", kDt);
         ASSERT_FALSE(Quit()) << "back during the change home, after " << steps.size() << " steps";
         ASSERT_EQ(Question(), nullptr) << "asked during the change home";
     }
     EXPECT_EQ(steps, all);
     ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Menu");
     Frames(15, kDt);  // half a second after the curtain opened
-    PressBack();
+    PressKey("escape", kDt);
     EXPECT_FALSE(Quit()) << "a second press a moment after coming home stays on the menu";
     EXPECT_EQ(Question(), nullptr) << "a second press a moment after coming home asks nothing";
 
     Frames(45, kDt);
-    PressBack();
+    PressKey("escape", kDt);
     EXPECT_FALSE(Quit());
     Engine::GameObject* question = Question();
     ASSERT_NE(question, nullptr) << "on the menu at rest, back asks before leaving";

@@ -24,16 +24,6 @@ protected:
         paint->onEnable = [this] { stops.push_back(camera->transform()->position().x); };
     }
 
-    // Runs frames until the state is `state` (at most `limit` frames); the number of frames run.
-    int RunUntil(States state, int limit = 100, float dt = 0.25f) {
-        int n = 0;
-        while (State() != state && n < limit) {
-            Frame(dt);
-            ++n;
-        }
-        return n;
-    }
-
     CameraManned* camera = nullptr;
 };
 

@@ -71,6 +71,15 @@ protected:
 
     static GameMode& Mode() { return *GameMode::Instance(); }
     static States State() { return GameMode::Instance()->currentState(); }
+    // Runs frames until the state is `state` (at most `limit` frames); the number of frames run.
+    int RunUntil(States state, int limit = 100, float dt = 0.25f) {
+        int n = 0;
+        while (State() != state && n < limit) {
+            Frame(dt);
+            ++n;
+        }
+        return n;
+    }
 
     // The main camera with the free camera, at `position` looking along +Z.
     CameraManned* MakeCamera(Engine::Vec3 position = {0, 0, -5}) {

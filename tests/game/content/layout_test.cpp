@@ -18,8 +18,10 @@
 #include "engine/ui/selectable.h"
 #include "tests/game/content/adult_screens.h"
 #include "tests/support/engine_fixture.h"
+#include "toolkit/extensions/transform_extensions.h"
 
 using namespace Engine;
+using StudioWorbel::Tools::Extensions::HierarchyPath;
 
 namespace {
 
@@ -32,13 +34,6 @@ const Size kSizes[] = {{1280, 720, "16:9"},
                        {1560, 720, "19.5:9"},
                        {720, 1280, "9:16"},
                        {2560, 1440, "16:9 large"}};
-
-std::string PathOf(const GameObject* go) {
-    std::string path = go->name();
-    for (Transform* t = go->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
-}
 
 class SceneLayout : public EngineTest {
 protected:
@@ -69,14 +64,10 @@ protected:
             if (toggled.count(t->gameObject())) return t->gameObject();
         return nullptr;
     }
-    static bool Within(const GameObject* inner, const GameObject* outer) {
-        for (Transform* t = inner->transform(); t; t = t->parent())
-            if (t->gameObject() == outer) return true;
-        return false;
-    }
     bool ShownTogether(const GameObject* a, const GameObject* b) const {
         const GameObject *ca = ContextOf(a), *cb = ContextOf(b);
-        return !ca || !cb || Within(ca, cb) || Within(cb, ca);
+        return !ca || !cb || ca->transform()->IsChildOf(cb->transform()) ||
+               cb->transform()->IsChildOf(ca->transform());
     }
 
     std::set<const GameObject*> toggled;
@@ -102,7 +93,7 @@ TEST_F(SceneLayout, ButtonsFitTheScreenAreBigEnoughAndNeverOverlapAtEveryShape) 
                 if (go->name() == "Outside" || ForAdults(go))
                     continue;  // the mixing panel's tap-outside catcher
                 const Rect r = go->GetComponent<RectTransform>()->worldRect();
-                const std::string path = PathOf(go);
+                const std::string path = HierarchyPath(go->transform());
                 EXPECT_GE(r.width, least - 0.5f) << path;
                 EXPECT_GE(r.height, least - 0.5f) << path;
                 EXPECT_GE(r.x, -0.5f) << path;
@@ -119,7 +110,8 @@ TEST_F(SceneLayout, ButtonsFitTheScreenAreBigEnoughAndNeverOverlapAtEveryShape) 
                     if (!ShownTogether(a, b)) continue;
                     const float ox = std::min(ra.x + ra.width, rb.x + rb.width) - std::max(ra.x, rb.x);
                     const float oy = std::min(ra.y + ra.height, rb.y + rb.height) - std::max(ra.y, rb.y);
-                    EXPECT_FALSE(ox > 0.5f && oy > 0.5f) << PathOf(a) << " overlaps " << PathOf(b);
+                    EXPECT_FALSE(ox > 0.5f && oy > 0.5f)
+                        << HierarchyPath(a->transform()) << " overlaps " << HierarchyPath(b->transform());
                 }
         }
     }

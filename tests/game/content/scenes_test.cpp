@@ -33,15 +33,6 @@ std::string Errors(const LogCapture& log) {
 
 class GameContent : public EngineTest {
 protected:
-    // Steps until `done` holds, at most `seconds` of game time; false on timeout.
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (done()) return true;
-            Frame(kDt);
-        }
-        return done();
-    }
     GameMode::States State() { return GameMode::Instance()->currentState(); }
 };
 
@@ -85,14 +76,14 @@ TEST_F(GameContent, EveryTemplateAndResourceLoads) {
 // it back), with the first object of the line being painted.
 TEST_F(GameContent, BootReachesTheMenuAndEachLevelReachesPaint) {
     SceneManager::LoadScene("Boot");
-    ASSERT_TRUE(StepUntil([] { return SceneManager::IsSceneLoaded("Menu"); }, 5.0f)) << Errors(log);
+    ASSERT_TRUE(StepUntil([] { return SceneManager::IsSceneLoaded("Menu"); }, 5.0f, kDt)) << Errors(log);
     Frames(90, kDt);
     for (const char* level : kLevels) {
         SCOPED_TRACE(level);
         log.Clear();
         Transition::Instance()->LoadSceneByName_Transition(level);
-        ASSERT_TRUE(StepUntil([&] { return SceneManager::IsSceneLoaded(level); }, 5.0f)) << Errors(log);
-        ASSERT_TRUE(StepUntil([&] { return State() == GameMode::States::Paint; }, 12.0f))
+        ASSERT_TRUE(StepUntil([&] { return SceneManager::IsSceneLoaded(level); }, 5.0f, kDt)) << Errors(log);
+        ASSERT_TRUE(StepUntil([&] { return State() == GameMode::States::Paint; }, 12.0f, kDt))
             << "state " << static_cast<int>(State()) << "\n"
             << Errors(log);
         Frames(60, kDt);
@@ -101,8 +92,9 @@ TEST_F(GameContent, BootReachesTheMenuAndEachLevelReachesPaint) {
         EXPECT_FALSE(Transition::Instance()->loading);
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << Errors(log);
         Transition::Instance()->LoadSceneByName_Transition("Menu");
-        ASSERT_TRUE(StepUntil(
-            [] { return SceneManager::IsSceneLoaded("Menu") && !Transition::Instance()->loading; }, 8.0f));
+        ASSERT_TRUE(
+            StepUntil([] { return SceneManager::IsSceneLoaded("Menu") && !Transition::Instance()->loading; },
+                      8.0f, kDt));
     }
 }
 

@@ -33,11 +33,6 @@ protected:
         go->SetActive(true);
         return go->GetComponent<ObjectColor>();
     }
-    int RunUntil(States state, int limit = 100, float dt = 0.25f) {
-        int n = 0;
-        for (; State() != state && n < limit; ++n) Frame(dt);
-        return n;
-    }
     // Game time at which the log first held `line`, or -1.
     float FirstSeen(const std::string& line, std::vector<std::pair<std::string, float>>& seen) {
         for (const auto& [text, at] : seen)

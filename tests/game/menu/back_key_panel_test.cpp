@@ -30,15 +30,7 @@ bool PanelOpen() {
     return false;
 }
 
-class BackKeyInLevel : public EngineTest {
-protected:
-    void Back() {
-        InputInjector::KeyDown("escape");
-        Frame(kDt);
-        InputInjector::KeyUp("escape");
-        Frame(kDt);
-    }
-};
+class BackKeyInLevel : public EngineTest {};
 
 TEST_F(BackKeyInLevel, ClosesTheMixingPanelFirstThenGoesHome) {
     SceneManager::LoadScene("Menu");
@@ -54,13 +46,13 @@ TEST_F(BackKeyInLevel, ClosesTheMixingPanelFirstThenGoesHome) {
     Frames(15, kDt);
     ASSERT_TRUE(PanelOpen());
 
-    Back();
+    PressKey("escape", kDt);
     Frames(15, kDt);
     EXPECT_FALSE(PanelOpen()) << "the back key closes the panel";
     EXPECT_FALSE(Transition::Instance()->loading) << "and does not leave the world";
     EXPECT_TRUE(SceneManager::IsSceneLoaded("Forest"));
 
-    Back();
+    PressKey("escape", kDt);
     EXPECT_TRUE(Transition::Instance()->loading) << "with the panel gone, the back key goes home";
 }
 

@@ -43,12 +43,6 @@ protected:
         const std::vector<State> s = States();
         return static_cast<int>(std::count(s.begin(), s.end(), State::Closing));
     }
-    void PressBack() {
-        InputInjector::KeyDown(ButtonHome::BACK_KEY);
-        Frame(kDt);
-        InputInjector::KeyUp(ButtonHome::BACK_KEY);
-        Frame(kDt);
-    }
 };
 
 TEST_F(SceneLaunch, PlayButtonAsksTheCurtainForItsWorld) {
@@ -78,10 +72,10 @@ TEST_F(SceneLaunch, HomeFiresOnceForRepeatedBackKeysAndPresses) {
     ButtonHome* home = Find<ButtonHome>();
     ASSERT_TRUE(home);
 
-    PressBack();
+    PressKey(ButtonHome::BACK_KEY, kDt);
     EXPECT_TRUE(home->isLock);
     EXPECT_TRUE(curtain->loading);
-    PressBack();
+    PressKey(ButtonHome::BACK_KEY, kDt);
     home->LaunchScene();
     Button* button = home->gameObject()->GetComponent<Button>();
     button->onClick.AddListener([home] { home->LaunchScene(); });
@@ -106,14 +100,14 @@ TEST_F(SceneLaunch, HomeIgnoredByABusyCurtainStaysUsable) {
     ASSERT_TRUE(home);
     ASSERT_TRUE(curtain->loading);
 
-    PressBack();
+    PressKey(ButtonHome::BACK_KEY, kDt);
     home->LaunchScene();
     EXPECT_FALSE(home->isLock) << "the curtain dropped the request, so home must not be dead";
     RunChange();
     ASSERT_TRUE(SceneManager::IsSceneLoaded("Level"));
     EXPECT_EQ(Closings(), 1);
 
-    PressBack();
+    PressKey(ButtonHome::BACK_KEY, kDt);
     EXPECT_TRUE(home->isLock);
     RunChange();
     EXPECT_EQ(Closings(), 2);

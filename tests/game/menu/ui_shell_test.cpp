@@ -56,12 +56,6 @@ protected:
         Frames(60, kDt);
         ASSERT_EQ(SceneManager::GetActiveScene()->name(), scene);
     }
-    void Back() {
-        InputInjector::KeyDown("escape");
-        Frame(kDt);
-        InputInjector::KeyUp("escape");
-        Frame(kDt);
-    }
     void Settle() { Frames(40, kDt); }
     static Button* ButtonAt(GameObject* root, const std::string& path) {
         Transform* t = root ? root->transform()->Find(path) : nullptr;
@@ -88,19 +82,19 @@ protected:
 
 TEST_F(UiShellTest, MenuBackKeyAsksBeforeQuitting) {
     Load("Menu");
-    Back();
+    PressKey("escape", kDt);
     GameObject* dialog = Window("QuitGame");
     ASSERT_TRUE(Shown(dialog));
     EXPECT_FALSE(Application::IsQuitRequested());
     // The back key closes the question; the next one asks again.
-    Back();
+    PressKey("escape", kDt);
     EXPECT_FALSE(Shown(dialog));
     EXPECT_FALSE(Application::IsQuitRequested());
-    Back();
+    PressKey("escape", kDt);
     EXPECT_TRUE(Shown(dialog));
     ButtonAt(dialog, "Window/Content/Row/Stay")->Press();
     EXPECT_FALSE(Shown(dialog));
-    Back();
+    PressKey("escape", kDt);
     ButtonAt(dialog, "Window/Content/Row/Quit")->Press();
     EXPECT_TRUE(Application::IsQuitRequested());
 }
@@ -133,10 +127,10 @@ TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
         opened[2].rfind("mailto:support@worbel.example?subject=Feedback%20Linux&body=%5BWrite%20your", 0), 0u)
         << opened[2];
     // The back key closes the corner, then reaches the menu's question.
-    Back();
+    PressKey("escape", kDt);
     EXPECT_FALSE(Shown(dialog));
     EXPECT_FALSE(Shown(Window("QuitGame")));
-    Back();
+    PressKey("escape", kDt);
     EXPECT_TRUE(Shown(Window("QuitGame")));
 }
 
@@ -147,7 +141,7 @@ TEST_F(UiShellTest, AKioskQuitsOnlyThroughTheParentsCorner) {
     } restore;
     Load("Menu");
     for (int press = 0; press < 3; ++press) {
-        Back();
+        PressKey("escape", kDt);
         Settle();
         EXPECT_FALSE(Shown(Window("QuitGame"))) << "a child's back key never asks to quit in a kiosk";
         EXPECT_FALSE(Application::IsQuitRequested());
@@ -168,7 +162,7 @@ TEST_F(UiShellTest, BackKeyOnTheParentalCheckClosesItAndOpensNothing) {
     Load("Menu");
     ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
     TypeYear("19");
-    Back();
+    PressKey("escape", kDt);
     Settle();
     EXPECT_FALSE(Tools::ParentalCheckManager::Instance()->IsShown());
     EXPECT_FALSE(Shown(Window("ParentsCorner")));
@@ -183,11 +177,11 @@ TEST_F(UiShellTest, OnePressResolvesOneReceiverWithBothManagers) {
     GameObject* panel = GameObject::Create("GamePanel");
     panel->AddComponent<WorbelColors::BackButtonRegister>()->toRegister.push_back(panel);
     ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
-    Back();
+    PressKey("escape", kDt);
     Settle();
     EXPECT_FALSE(Tools::ParentalCheckManager::Instance()->IsShown());
     EXPECT_TRUE(panel->activeSelf());
-    Back();
+    PressKey("escape", kDt);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(Shown(Window("QuitGame")));
     EXPECT_FALSE(Application::IsQuitRequested());
@@ -210,11 +204,11 @@ TEST_F(UiShellTest, LevelBackKeyClosesTheMixerThenGoesHome) {
     Ref<GameObject> mixerRef = GameObject::Find("Mixer");
     ASSERT_TRUE(mixerRef);
     GameObject* mixer = mixerRef.Get();
-    Back();
+    PressKey("escape", kDt);
     Frames(10, kDt);
     EXPECT_FALSE(Shown(mixer));
     EXPECT_FALSE(Transition::Instance()->loading);
-    Back();
+    PressKey("escape", kDt);
     EXPECT_TRUE(Transition::Instance()->loading);
     EXPECT_FALSE(Application::IsQuitRequested());
     Frames(150, kDt);
@@ -233,7 +227,7 @@ TEST_F(UiShellTest, RateMeRequestFallsDueAndOpensTheStarsBehindTheCheck) {
     Settle();
     auto* stars = Tools::RateMeStore::Instance();
     EXPECT_TRUE(stars->IsShown());
-    Back();
+    PressKey("escape", kDt);
     Settle();
     EXPECT_FALSE(stars->IsShown());
     EXPECT_TRUE(opened.empty());

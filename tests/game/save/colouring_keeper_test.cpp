@@ -57,20 +57,12 @@ protected:
         if (between) between();
         runtime = std::make_unique<Runtime>();
     }
-    template <class F>
-    bool StepUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            if (done()) return true;
-            Frame(kDt);
-        }
-        return done();
-    }
     // Opens the world and waits for its opening flight to end in Paint (the mode's state may still say
     // Paint from the run before, so the fresh "Start Painting" line is what counts).
     bool OpenForestUntilPaint() {
         const int before = Lines("Start Painting ");
         SceneManager::LoadScene("Forest");
-        return StepUntil([&] { return Lines("Start Painting ") > before; }, 15.0f);
+        return StepUntil([&] { return Lines("Start Painting ") > before; }, 15.0f, kDt);
     }
     static ObjectColor* Named(const std::string& name) {
         for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
@@ -98,8 +90,8 @@ TEST_F(KeptColouring, AHalfColouredWorldContinuesWhereItStoppedAndTheCameraFlies
     Paint(first, 0, "Red");
     Paint(first, 1, "Blue");
     first->Finish();
-    ASSERT_TRUE(
-        StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; }, 10.0f));
+    ASSERT_TRUE(StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; },
+                          10.0f, kDt));
     ObjectColor* second = ObjectColor::Current();
     ASSERT_EQ(second->gameObject()->name(), "Object2");
     Paint(second, 1, "Yellow");
@@ -135,8 +127,8 @@ TEST_F(KeptColouring, AHalfColouredWorldContinuesWhereItStoppedAndTheCameraFlies
 
     // Finishing the rest erases the save: the next visit starts fresh.
     again->Finish();
-    ASSERT_TRUE(
-        StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; }, 10.0f));
+    ASSERT_TRUE(StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; },
+                          10.0f, kDt));
     ObjectColor::Current()->Finish();
     Frames(5, kDt);
     EXPECT_FALSE(std::filesystem::exists(ColouringSave::Path("Forest")));

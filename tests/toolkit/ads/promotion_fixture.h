@@ -9,20 +9,20 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/platform/application.h"
+#include "engine/platform/platform_test_support.h"
 #include "engine/platform/settings.h"
 #include "engine/render/image_codec.h"
 #include "engine/ui/graphic.h"
@@ -58,13 +58,7 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class PromotionServer : public EngineTest {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        data = fs::temp_directory_path() /
-               ("worbel-promotion-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        Engine::StoredSettings::Close();
-        Engine::Application::SetPersistentDataPath(data.string());
+        folder.emplace();
         EngineTest::SetUp();
 
         server.Get("/manifest.json", [this](const httplib::Request&, httplib::Response& res) {
@@ -97,10 +91,7 @@ protected:
         server.stop();
         if (thread.joinable()) thread.join();
         EngineTest::TearDown();
-        Engine::StoredSettings::Close();
-        Engine::Application::SetPersistentDataPath("");
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        folder.reset();
     }
 
     std::string Url(const std::string& path) const {
@@ -198,18 +189,18 @@ protected:
         runtime = std::make_unique<Engine::Runtime>();
         ClearRequests();
     }
-    fs::path Cache() const { return data / "AdsContent"; }
+    fs::path Cache() const { return folder->Path() / "AdsContent"; }
     // Everything in the data folder but the cache and the settings store.
     std::vector<std::string> OutsideCache() const {
         std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(data)) {
+        for (const auto& entry : fs::directory_iterator(folder->Path())) {
             const std::string name = entry.path().filename().string();
             if (name != "AdsContent" && name.rfind("settings.sqlite", 0) != 0) out.push_back(name);
         }
         return out;
     }
 
-    fs::path data;
+    std::optional<PlatformTest::ScopedDataFolder> folder;
     httplib::Server server;
     std::thread thread;
     int port = 0;

@@ -89,12 +89,6 @@ protected:
     void Type(const std::string& digits) {
         for (char c : digits) Key(c - '0')->Press();
     }
-    void Back() {
-        InputInjector::KeyDown("escape");
-        Frame();
-        InputInjector::KeyUp("escape");
-        Frame();
-    }
     void Settle() { Frames(50, 0.02f); }  // check delay and close delay
 
     GameObject* root = nullptr;
@@ -179,12 +173,12 @@ TEST_F(ParentalCheckTest, BackKeyClosesWithFalseAndOneRequestAtATime) {
     ASSERT_TRUE(check->NewControl(Recorder()));
     int dropped = 0;
     EXPECT_FALSE(check->NewControl([&](bool) { ++dropped; }));
-    Back();
+    PressKey("escape");
     Settle();
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_EQ(dropped, 0);
     // The check's receiver left the stack: the next press reaches the empty stack and quits.
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 

@@ -25,12 +25,6 @@ protected:
         Application::ResetQuitRequest();
         EngineTest::TearDown();
     }
-    void Back() {
-        InputInjector::KeyDown("escape");
-        Frame();
-        InputInjector::KeyUp("escape");
-        Frame();
-    }
     GameObject* Panel(const char* name) {
         GameObject* go = GameObject::Create(name);
         return go;
@@ -48,21 +42,21 @@ TEST_F(BackStackTest, ResolvesNewestFirstThenQuits) {
     Hider(a, a);
     Hider(b, b);
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());
     EXPECT_FALSE(Application::IsQuitRequested());
-    Back();
+    PressKey("escape");
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(Application::IsQuitRequested());
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 TEST_F(BackStackTest, EmptyStackQuitsOnFirstPress) {
     Exit::Instance();
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
@@ -72,7 +66,7 @@ TEST_F(BackStackTest, CallbackReplacesHiding) {
     int calls = 0;
     r->backCallback = [&] { ++calls; };
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(a->activeSelf());
 }
@@ -86,7 +80,7 @@ TEST_F(BackStackTest, DestroyedReceiversAreSkipped) {
     Frame();
     Object::Destroy(holder);
     Frame();
-    Back();
+    PressKey("escape");
     // The dead receiver on top is dropped and the press reaches the live one below.
     EXPECT_FALSE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());
@@ -121,11 +115,11 @@ TEST_F(BackStackTest, ReverseRegisterHidesUntilBackAndReloadRearms) {
     holder->SetActive(true);
     EXPECT_FALSE(shown->activeSelf());
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(shown->activeSelf());
     r->Reload();
     EXPECT_FALSE(shown->activeSelf());
-    Back();
+    PressKey("escape");
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_FALSE(Application::IsQuitRequested());
 }
@@ -136,12 +130,12 @@ TEST_F(BackStackTest, CatcherSwallowsPressesUntilDisabled) {
     GameObject* holder = Panel("Catcher");
     auto* catcher = holder->AddComponent<BackButtonCatcher>();
     Frame();
-    for (int i = 0; i < 5; ++i) Back();
+    for (int i = 0; i < 5; ++i) PressKey("escape");
     EXPECT_TRUE(a->activeSelf());
     EXPECT_FALSE(Application::IsQuitRequested());
     EXPECT_EQ(Exit::Instance()->Receivers().back(), catcher);
     catcher->SetEnabled(false);
-    Back();
+    PressKey("escape");
     EXPECT_FALSE(a->activeSelf());
 }
 
@@ -155,7 +149,7 @@ TEST_F(BackStackTest, ThroughUIPressesTheButtonAndLeavesWhenDisabled) {
     r->buttonExit = button;
     holder->SetActive(true);
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_EQ(clicks, 1);
     holder->SetActive(false);
     holder->SetActive(true);
@@ -176,7 +170,7 @@ TEST_F(BackStackTest, RepeatableReceiverInvokesFlaggedListsInOrder) {
     r->callOnPointerDown = r->callOnPointerUp = r->callOnPointerExit = true;
     holder->SetActive(true);
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_EQ(order, "down up exit");
 }
 
@@ -188,7 +182,7 @@ TEST_F(BackStackTest, ManualResolveTakesTheReceiverOff) {
     rb->ManualResolve();
     EXPECT_FALSE(b->activeSelf());
     Frame();
-    Back();
+    PressKey("escape");
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(Application::IsQuitRequested());
 }
