@@ -13,9 +13,7 @@ camera stop per object in sequence order, then the final stop; the base colour i
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 import make_icons
 import scenes_players
@@ -47,17 +45,10 @@ def write_png(rel, width, height, pixel):
         rows.append(0)
         for x in range(width):
             rows.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(make_icons.png_bytes(width, height, rows))
     written.append(rel)
 
 
