@@ -868,7 +868,7 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
     # until the album is closed.
-    hold_to_delete(delete, undo, final_ui, ui, rect, call, comp, clicks, sound("LevelSounds", "pop"))
+    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)

@@ -128,8 +128,7 @@ def tdata(english):
 
 
 def translation_comp(english):
-    c, e = index_of(english)
-    return {"type": "Translation", "category": c, "catName": CATEGORIES[c], "entry": e, "entName": english}
+    return {"type": "Translation", **tdata(english)}
 
 
 def bind_labels(node):
@@ -371,9 +370,9 @@ def level(ms, world):
     scene = load(ms, f"scenes/{world}.json")
     objects = scene["objects"]
     mixer, close = find(objects, "Mixer"), find(objects, "MixClose")
-    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + close["id"]})
+    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(close)})
     gallery, touch = find(objects, "GalleryPanel"), find(objects, "Touch")
-    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + touch["id"]})
+    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(touch)})
     objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
         {"type": "CountFinishedGame"}]})
     bind_labels(scene)
