@@ -649,6 +649,7 @@ def make_menu(ctrl, tpl):
         [menu, menu_ui]
     objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
+    scenes_ui_shell.menu(sys.modules[__name__], objects)
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -964,6 +965,7 @@ def level(world, desc, ctrl, tpl):
     objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
+    scenes_ui_shell.level(sys.modules[__name__], objects)
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
@@ -1204,7 +1206,7 @@ def main():
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])
-    scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
+    scenes_ui_shell.finish(sys.modules[__name__])
     print(f"wrote {len(written)} files under assets/")
 
 
