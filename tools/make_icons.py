@@ -134,21 +134,24 @@ def render(shapes, outline=True):
     return out
 
 
+def png_bytes(width, height, raw_rows):
+    """An 8-bit RGBA PNG file of `raw_rows`: each row its filter byte, then r, g, b, a per pixel."""
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    return png + chunk(b"IDAT", zlib.compress(bytes(raw_rows), 9)) + chunk(b"IEND", b"")
+
+
 def write_png(path, pixels):
     raw = bytearray()
     for row in pixels:
         raw.append(0)
         for r, g, b, a in row:
             raw.extend((round(r * 255), round(g * 255), round(b * 255), round(a * 255)))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(SIZE, SIZE, raw))
 
 
 # ---------------------------------------------------------------------------------------------------

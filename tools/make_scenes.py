@@ -13,9 +13,7 @@ camera stop per object in sequence order, then the final stop; the base colour i
 import json
 import math
 import os
-import struct
 import sys
-import zlib
 
 import make_icons
 import scenes_players
@@ -47,17 +45,10 @@ def write_png(rel, width, height, pixel):
         rows.append(0)
         for x in range(width):
             rows.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(make_icons.png_bytes(width, height, rows))
     written.append(rel)
 
 
@@ -658,6 +649,7 @@ def make_menu(ctrl, tpl):
         [menu, menu_ui]
     objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
+    scenes_ui_shell.menu(sys.modules[__name__], objects)
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -877,7 +869,7 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
     # until the album is closed.
-    hold_to_delete(delete, undo, final_ui, ui, rect, call, comp, clicks, sound("LevelSounds", "pop"))
+    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)
@@ -973,6 +965,7 @@ def level(world, desc, ctrl, tpl):
     objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
+    scenes_ui_shell.level(sys.modules[__name__], objects)
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
@@ -1213,7 +1206,7 @@ def main():
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])
-    scenes_ui_shell.finish(sys.modules[__name__], [w for w, _ in worlds])
+    scenes_ui_shell.finish(sys.modules[__name__])
     print(f"wrote {len(written)} files under assets/")
 
 

@@ -11,8 +11,7 @@ ICON_FRACTION = 0.74  # of the button's inner side
 
 def icon_child(ui, rect, icon, fraction=ICON_FRACTION, name="Icon"):
     lo, hi = 0.5 - fraction / 2, 0.5 + fraction / 2
-    return ui(name, rect((lo, lo), (hi, hi), size=(0, 0)),
-              [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+    return picture(name, icon, ui, rect((lo, lo), (hi, hi), size=(0, 0)))
 
 
 def with_icon(button, icon, ui, rect, fraction=ICON_FRACTION):
@@ -53,17 +52,17 @@ def answer_taps(objects, press, not_now):
         walk(o)
 
 
-def hold_to_delete(delete, undo, album, ui, rect, call, comp, clicks, confirm_sound):
+def hold_to_delete(delete, undo, album, ui, rect, ref, call, comp, clicks, confirm_sound):
     """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face); the undo
     button brings the last deleted photo back and makes the album forget when it closes."""
     fill = ui("HoldFill", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
               [comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
     delete["children"].insert(1, fill)
     clicks(delete)[:] = []
-    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill="#" + fill["id"],
+    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill=ref(fill),
                                      onConfirm=[call(album, "Galerie", "RemoveImage")], confirmSound=confirm_sound))
     clicks(undo)[:] = [call(album, "Galerie", "UndoRemove")]
-    undo["components"].append(comp("AlbumUndo", galerie="#" + album["id"]))
+    undo["components"].append(comp("AlbumUndo", galerie=ref(album)))
 
 
 def picture(name, icon, ui, rect_comp):

@@ -1,13 +1,11 @@
-"""The game's UI shell, written after the worlds: the translation table (every shown text in eleven
-languages), the pop-ups (parental check, rate-me stars), the dialog boxes (parents' corner, quit), their
-event data (the addresses), and the back-key receivers of the menu and the levels.
+"""The game's UI shell: the translation table (every shown text in eleven languages), the pop-ups
+(parental check, rate-me stars), the dialog boxes (parents' corner, quit), their event data (the
+addresses), and the back-key receivers of the menu and the levels.
 
-make_scenes.main calls finish(module) once every scene is written; this module reads those scene files
-back, adds its objects and components, and binds every label whose text the table knows to its entry.
+make_scenes calls menu(module, objects) and level(module, objects) on a scene's objects just before it
+writes them: they add this module's objects and components and bind every label whose text the table
+knows to its entry. finish(module) writes the table, the pop-up and dialog templates and the dialog boxes.
 """
-import json
-import os
-
 LANGS = ["English", "French", "German", "Spanish", "Italian", "Portuguese", "Dutch", "ChineseSimplified",
          "ChineseTraditional", "Japanese", "Arabic"]
 # A TrueType font with Chinese and Japanese glyphs (Debian: fonts-droid-fallback); read only when one of
@@ -128,8 +126,7 @@ def tdata(english):
 
 
 def translation_comp(english):
-    c, e = index_of(english)
-    return {"type": "Translation", "category": c, "catName": CATEGORIES[c], "entry": e, "entName": english}
+    return {"type": "Translation", **tdata(english)}
 
 
 def bind_labels(node):
@@ -329,28 +326,23 @@ def dialogs(ms):
 # Scene edits
 
 
-def load(ms, rel):
-    """A written scene, with the generator's id table set to the ids it already uses."""
-    with open(os.path.join(ms.ASSETS, rel), encoding="utf-8") as f:
-        scene = json.load(f)
+def ids_in(node):
+    """Every "id" of a scene tree."""
+    if isinstance(node, list):
+        return set().union(*(ids_in(n) for n in node))
+    if not isinstance(node, dict):
+        return set()
+    own = {node["id"]} if "id" in node else set()
+    return own.union(*(ids_in(node.get(key, [])) for key in ("children", "objects", "components")))
+
+
+def menu(ms, objects):
+    """Adds the back key, the rate-me counter, the pop-ups and the parents' corner to the menu's objects,
+    and binds their labels."""
+    # The corner's ids are the first free ones among those the menu keeps: the ids of the word labels that
+    # with_icon dropped are free again, so the corner's label keeps the id it has always had.
     ms.IDS = ms.Ids()
-
-    def collect(node):
-        if isinstance(node, list):
-            for n in node:
-                collect(n)
-        elif isinstance(node, dict):
-            if "id" in node:
-                ms.IDS.used.add(node["id"])
-            for key in ("children", "objects", "components"):
-                collect(node.get(key, []))
-    collect(scene)
-    return scene
-
-
-def menu(ms):
-    scene = load(ms, "scenes/Menu.json")
-    objects = scene["objects"]
+    ms.IDS.used |= ids_in(objects)
     # First in the file, so the bottom of the back stack: reached only when nothing else is open.
     objects.insert(0, {"name": "BackKey", "id": "backkey", "components": [
         {"type": "QuitConfirmation", "dialog": "@resources/DialogBox/QuitGame"}]})
@@ -363,33 +355,25 @@ def menu(ms):
                        "Grown-ups", 24, oid="parentscorner",
                        extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     menu_ui["children"].append(corner)
-    bind_labels(scene)
-    ms.write_json("scenes/Menu.json", scene)
+    bind_labels(objects)
 
 
-def level(ms, world):
-    scene = load(ms, f"scenes/{world}.json")
-    objects = scene["objects"]
+def level(ms, objects):
+    """Adds the back-key receivers of the mixer and the album and the finished-game counter to a level's
+    objects, and binds their labels."""
     mixer, close = find(objects, "Mixer"), find(objects, "MixClose")
-    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + close["id"]})
+    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(close)})
     gallery, touch = find(objects, "GalleryPanel"), find(objects, "Touch")
-    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": "#" + touch["id"]})
+    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(touch)})
     objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
         {"type": "CountFinishedGame"}]})
-    bind_labels(scene)
-    ms.write_json(f"scenes/{world}.json", scene)
+    bind_labels(objects)
 
 
-def finish(ms, worlds):
+def finish(ms):
     ms.write_json("resources/Translations/TranslationsAsset.json", translation_asset())
     ms.write_json("resources/mailinfo.json", {"type": "TextResource", "text": "Worbel Colors\n"})
     ms.write_json("resources/version.json", {"type": "TextResource", "text": "1.0"})
     parental_check(ms)
     rate_me(ms)
     dialogs(ms)
-    boot = load(ms, "scenes/Boot.json")
-    bind_labels(boot)
-    ms.write_json("scenes/Boot.json", boot)
-    menu(ms)
-    for world in worlds:
-        level(ms, world)
