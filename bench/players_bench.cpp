@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench/paired.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -28,43 +29,6 @@ using namespace Engine;
 using namespace StudioWorbel::Tools;
 
 namespace {
-
-struct Medians {
-    double subject = 0.0;  // seconds per call
-    double floor = 0.0;
-    double ratio = 0.0;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Time(const std::function<void()>& work, int calls) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) work();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(t1 - t0).count() / calls;
-}
-
-Medians Alternate(const std::function<void()>& subject, const std::function<void()>& floor, int rounds,
-                  int calls) {
-    std::vector<double> s, f, r;
-    for (int round = 0; round < rounds; ++round) {
-        const double a = Time(subject, calls);
-        const double b = Time(floor, calls);
-        s.push_back(a);
-        f.push_back(b);
-        r.push_back(a / b);
-    }
-    return {Median(s), Median(f), Median(r)};
-}
-
-void Report(benchmark::State& state, const Medians& m) {
-    state.counters["subject_us"] = m.subject * 1e6;
-    state.counters["floor_us"] = m.floor * 1e6;
-    state.counters["ratio"] = m.ratio;
-}
 
 void BM_PlayerFrame1000LivePlayers(benchmark::State& state) {
     Log::SetQuiet(true);
@@ -91,9 +55,9 @@ void BM_PlayerFrame1000LivePlayers(benchmark::State& state) {
             benchmark::DoNotOptimize(p->ReleaseCondition());
         }
     };
-    Medians m;
-    for (auto _ : state) m = Alternate(frame, floor, 31, 20);
-    Report(state, m);
+    Bench::PairedResult m;
+    for (auto _ : state) m = Bench::RunPaired(31, 20, frame, floor);
+    Bench::Report(state, m);
     state.counters["live_players"] = static_cast<double>(PlayerLoop::Count());
 }
 BENCHMARK(BM_PlayerFrame1000LivePlayers)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -143,9 +107,9 @@ void BM_PooledSoundPlayAndRelease(benchmark::State& state) {
     const std::uint64_t floorBefore = BenchSupport::AllocationCount();
     for (int i = 0; i < kCycles; ++i) floor();
     const std::uint64_t floorAllocations = BenchSupport::AllocationCount() - floorBefore;
-    Medians m;
-    for (auto _ : state) m = Alternate(cycle, floor, 31, 200);
-    Report(state, m);
+    Bench::PairedResult m;
+    for (auto _ : state) m = Bench::RunPaired(31, 200, cycle, floor);
+    Bench::Report(state, m);
     state.counters["allocs_per_play"] = static_cast<double>(cycleAllocations) / kCycles;
     state.counters["floor_allocs_per_cycle"] = static_cast<double>(floorAllocations) / kCycles;
     state.counters["idle_sources"] = static_cast<double>(manager->pool().Count("AudioPool"));

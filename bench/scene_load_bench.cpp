@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/paired.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -72,11 +73,6 @@ std::string SceneText(int objects, bool rich) {
     return s + "]}";
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 template <class F>
 double Seconds(F&& f) {
     auto start = std::chrono::steady_clock::now();
@@ -130,12 +126,12 @@ void BM_SceneLoadAgainstJsonParse(benchmark::State& state) {
     }
     for (const Sizes& s : sizes) {
         const std::string k = Name(s);
-        state.counters[k + "parse_ms"] = Median(s.parse) * 1e3;
-        state.counters[k + "load_ms"] = Median(s.load) * 1e3;
-        state.counters[k + "load_over_parse"] = Median(s.ratio);
-        state.counters[k + "unload_ms"] = Median(s.unload) * 1e3;
+        state.counters[k + "parse_ms"] = Bench::Median(s.parse) * 1e3;
+        state.counters[k + "load_ms"] = Bench::Median(s.load) * 1e3;
+        state.counters[k + "load_over_parse"] = Bench::Median(s.ratio);
+        state.counters[k + "unload_ms"] = Bench::Median(s.unload) * 1e3;
     }
-    state.counters["unload_growth_per_object_50k_over_5k"] = Median(growth);
+    state.counters["unload_growth_per_object_50k_over_5k"] = Bench::Median(growth);
     SceneManager::ClearRegisteredScenes();
 }
 BENCHMARK(BM_SceneLoadAgainstJsonParse)->Arg(9)->Iterations(1)->Unit(benchmark::kMillisecond);
