@@ -36,12 +36,16 @@ TEST_F(ToolkitTriggers, AnInteractionPlaysItsTriggersMatchingTheParameterIgnorin
 TEST_F(ToolkitTriggers, LayerSortingFollowsThePositionAlongItsAxis) {
     struct Case {
         Direction direction;
+        Vec3 axis;
         int first, moved;
     };
-    for (const Case& c : {Case{Direction::LeftToRight, 123, 200}, Case{Direction::RightToLeft, -123, -200}}) {
+    for (const Case& c : {Case{Direction::LeftToRight, {1, 0, 0}, 123, 200},
+                          Case{Direction::RightToLeft, {1, 0, 0}, -123, -200},
+                          Case{Direction::FrontToBack, {0, 0, 1}, -123, -200}}) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
         GameObject* go = GameObject::Create("sprite");
         go->SetActive(false);
-        go->transform()->SetPosition({1.234f, 0, 0});
+        go->transform()->SetPosition(c.axis * 1.234f);
         auto* own = go->AddComponent<SpriteRenderer>();
         own->sortingOrder = 5;
         GameObject* child = GameObject::Create("child");
@@ -55,11 +59,19 @@ TEST_F(ToolkitTriggers, LayerSortingFollowsThePositionAlongItsAxis) {
         EXPECT_EQ(own->sortingOrder, 5 + c.first);
         EXPECT_EQ(own->sortingLayerID, 3);
         EXPECT_EQ(skipped->sortingOrder, 0) << "ignored";
-        go->transform()->SetPosition({2, 0, 0});
+        go->transform()->SetPosition(c.axis * 2.0f);
         sorting->SetNewSortingLayer(4);
         Frames(2);
         EXPECT_EQ(own->sortingOrder, 5 + c.moved);
         EXPECT_EQ(own->sortingLayerID, 4);
+        // Each enable adds the offset to the renderer's own order, never to an order already offset.
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            sorting->SetEnabled(false);
+            sorting->SetEnabled(true);
+        }
+        EXPECT_EQ(own->sortingOrder, 5 + c.moved);
+        Frames(2);
+        EXPECT_EQ(own->sortingOrder, 5 + c.moved);
         Object::DestroyImmediate(go);
     }
     GameObject* once = GameObject::Create("once");
