@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "../misc/animator_fixture.h"
 #include "engine/core/time.h"
+#include "engine/math/random.h"
 #include "engine/render/renderer.h"
 #include "support/engine_fixture.h"
 #include "toolkit/misc/coroutine_holder.h"
 #include "toolkit/players/interaction.h"
 #include "toolkit/trigger/animator_waits.h"
+#include "toolkit/trigger/consequence.h"
 #include "toolkit/trigger/layer_sorting.h"
+#include "toolkit/trigger/random_start_animation.h"
 
 using namespace Engine;
 using namespace StudioWorbel::Tools;
@@ -85,6 +91,42 @@ TEST_F(ToolkitTriggers, LayerSortingFollowsThePositionAlongItsAxis) {
     EXPECT_EQ(r->sortingOrder, 2) << "2.5 rounds to the even neighbour";
     Frame();
     EXPECT_EQ(once->GetComponent<LayerSorting>(), nullptr) << "it removed itself";
+}
+
+TEST_F(ToolkitTriggers, ConsequencesAndRandomStarts) {
+    Animator* animator = MiscTest::MakeAnimated();
+    Consequence go;
+    go._animator = animator;
+    go._name = "Go";
+    go.Resolve();
+    EXPECT_TRUE(MiscTest::Fired(animator)) << "the default type sets the trigger";
+    GameObject* door = GameObject::Create("Door");
+    Consequence close{Consequence::Etype::GameobjectToDisable, {door, nullptr}};
+    close.Resolve();
+    EXPECT_FALSE(door->activeSelf());
+
+    // Copies of one animated object start at different points of their state, each in [0.1, 1].
+    Random::InitState(11);
+    std::vector<float> starts;
+    for (int i = 0; i < 8; ++i) {
+        Animator* copy = MiscTest::MakeAnimated("Copy");
+        copy->gameObject()->SetActive(false);
+        copy->gameObject()->AddComponent<RandomStartAnimation>();
+        copy->gameObject()->SetActive(true);
+        starts.push_back(copy->GetCurrentAnimatorStateInfo(0).normalizedTime);
+        EXPECT_TRUE(copy->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << "the current state restarts";
+    }
+    for (float t : starts) {
+        EXPECT_GE(t, 0.1f);
+        EXPECT_LE(t, 1.0f);
+    }
+    EXPECT_NE(*std::min_element(starts.begin(), starts.end()),
+              *std::max_element(starts.begin(), starts.end()));
+    Animator* still = MiscTest::MakeAnimated("Still");
+    still->gameObject()->SetActive(false);
+    still->gameObject()->AddComponent<RandomStartAnimation>()->PlayOnWake = false;
+    still->gameObject()->SetActive(true);
+    EXPECT_EQ(still->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
 }
 
 TEST_F(ToolkitTriggers, WaitsOnTheCurrentStateLength) {
