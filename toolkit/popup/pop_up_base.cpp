@@ -122,6 +122,8 @@ Engine::Task PopUpBase::BaseDelayedHide() {
 
 void PopUpBase::Hide() {
     if (Engine::GameObject* p = panel.Get()) p->SetActive(false);
+    // Hiding the panel does not take its receiver off: left there, it would spend the next back press.
+    RemoveFromBackStack(_register.Get());
     LeaveDisplay();
 }
 
