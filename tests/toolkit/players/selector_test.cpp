@@ -137,6 +137,18 @@ TEST_F(SelectorTest, PausedTimersWaitAndPauseIsSentAtOnce) {
     EXPECT_TRUE(Played().empty());
     Frame(0.125f);
     EXPECT_EQ(Played().size(), 1u) << "0.25 s after the resume";
+
+    // A new Fire() lets a paused selector's timers go on as Resume() does.
+    s.Fire();
+    Frame(0.25f);
+    s.Pause();
+    Frames(4, 0.25f);
+    s.Fire();
+    EXPECT_FALSE(s.paused());
+    Frame(0.25f);
+    EXPECT_EQ(Played().size(), 2u) << "the earlier timer ran out its last 0.25 s";
+    Frame(0.25f);
+    EXPECT_EQ(Played().size(), 3u);
 }
 
 TEST_F(SelectorTest, ATimerThatFiresItsOwnSelectorLosesNothing) {
