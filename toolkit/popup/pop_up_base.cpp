@@ -123,7 +123,8 @@ Engine::Task PopUpBase::BaseDelayedHide() {
 void PopUpBase::Hide() {
     if (Engine::GameObject* p = panel.Get()) p->SetActive(false);
     // Hiding the panel does not take its receiver off: left there, it would spend the next back press.
-    RemoveFromBackStack(_register.Get());
+    // Only with a receiver: asking for the manager would otherwise bring one (and its quit) into the scene.
+    if (BackButtonRegister* receiver = _register.Get()) RemoveFromBackStack(receiver);
     LeaveDisplay();
 }
 
