@@ -1,29 +1,13 @@
-// RandomStartAnimation: starts an object's animation at a random point when enabled, so that copies of
-// one object do not move in step.
-//
-// With an animator, its current state on layer 0 restarts at a normalised time in [0.1, 1]; otherwise a
-// legacy Animation's default clip jumps to a time in [0, its length].
+// The game's RandomStartAnimation: the toolkit's component (toolkit/trigger/random_start_animation.h)
+// under the game's type name, so scenes name it "RandomStartAnimation". Nothing differs here.
 #pragma once
 
-#include "engine/core/component.h"
+#include "toolkit/trigger/random_start_animation.h"
 
 namespace StudioWorbel::WorbelColors {
 
-class RandomStartAnimation : public Engine::Component {
-    ENGINE_OBJECT(RandomStartAnimation, Engine::Component)
-public:
-    bool PlayOnWake = true;
-
-    template <class V>
-    void Fields(V& v) {
-        Base::Fields(v);
-        v("PlayOnWake", PlayOnWake);
-    }
-
-    void PlayCurrentAnimationAtRandomTime();
-
-protected:
-    void OnEnable() override;
+class RandomStartAnimation : public Tools::RandomStartAnimation {
+    ENGINE_OBJECT(RandomStartAnimation, Tools::RandomStartAnimation)
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -119,7 +119,8 @@ void AnimationMinifiedController::AddPlayer(const std::string& id, PlayerPtr pla
     bool restarted = false;
     for (auto& [listId, list] : containers)
         for (const PlayerPtr& live : std::vector<PlayerPtr>(list)) {
-            if (!restarted && listId == id && live->elements == player->elements) {
+            // An aborted player is on its way out: restarting it would lose this play.
+            if (!restarted && listId == id && live->elements == player->elements && !live->IsAborted()) {
                 live->Reset();
                 restarted = true;
             } else {

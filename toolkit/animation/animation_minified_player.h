@@ -14,7 +14,8 @@
 //
 // With `onlyLastOneInstance`, playing a container whose clip is already playing under the same id restarts
 // that player (keeping its remembered start) instead of starting another; every other live player of the
-// controller is aborted.
+// controller is aborted. An aborted player is never the one restarted, so an abort followed by a play in
+// the same frame plays anew.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,13 @@
 // A container whose `reference` controller is inactive in the hierarchy does not play while `fireEnabled`
 // is set. Interaction controllers register with the default InteractableTemplate while they exist, so a
 // selector with `useGlobal` reaches every live copy of the same template.
+//
+// A container is played through the controller that holds it; its player reaches the selectors through
+// that controller's weak handle, so removing the controller (alone or with its object) ends the player
+// quietly at its next update, and pausing, resuming or aborting it before then does nothing. A container
+// that plays itself again while its player starts (a Default selector naming it, directly or round a
+// loop of interactions) would never return: that inner play is refused and logged as an error naming the
+// interaction and its object. Delayed selectors may loop an interaction freely.
 #pragma once
 
 #include <string>
@@ -25,11 +32,14 @@
 
 namespace StudioWorbel::Tools {
 
-// The selectors an interaction player fires: those of its container, as long as the controller's
-// object that owns them exists.
+class InteractionController;
+
+// The selectors an interaction player fires: those of container `index` of `controller`, while both exist.
 struct SelectorList {
-    Engine::Ref<Engine::GameObject> owner;
-    std::vector<Selector>* selectors = nullptr;
+    Engine::Ref<InteractionController> controller;
+    size_t index = 0;
+
+    std::vector<Selector>* Get() const;
 };
 
 class InteractionPlayer : public PlayerOf<SelectorList> {

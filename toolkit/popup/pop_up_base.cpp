@@ -122,6 +122,9 @@ Engine::Task PopUpBase::BaseDelayedHide() {
 
 void PopUpBase::Hide() {
     if (Engine::GameObject* p = panel.Get()) p->SetActive(false);
+    // Hiding the panel does not take its receiver off: left there, it would spend the next back press.
+    // Only with a receiver: asking for the manager would otherwise bring one (and its quit) into the scene.
+    if (BackButtonRegister* receiver = _register.Get()) RemoveFromBackStack(receiver);
     LeaveDisplay();
 }
 

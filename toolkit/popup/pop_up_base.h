@@ -9,7 +9,9 @@
 // Init (once, when the singleton is established) draws the canvas at 32767 - OffsetCanvas() (a smaller
 // offset draws higher), matches the scaler to the width on portrait screens and to the height otherwise,
 // hides the pop-up, and gives `panel` a back-key receiver and every `buttonsQuit` button a click, both of
-// which start DelayedHide(): fire `onQuit`, leave the back stack, wait `delayQuit` seconds, Hide().
+// which start DelayedHide(): fire `onQuit`, leave the back stack, wait `delayQuit` seconds, Hide(). Hide()
+// (at once, without effects) takes the receiver off the back stack too: however a pop-up closes, the next
+// back press goes to the element underneath.
 //
 // While any pop-up is shown the toolkit's touch event manager is paused (and every pending press cancelled),
 // so the scene under the pop-up takes no touches. A pop-up that is disabled or destroyed while shown leaves

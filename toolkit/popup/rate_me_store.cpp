@@ -7,7 +7,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
 #include "engine/ui/graphic.h"
-#include "toolkit/popup/parental_request.h"
+#include "toolkit/popup/parental_check_manager.h"
 
 namespace StudioWorbel::Tools {
 
@@ -58,8 +58,14 @@ void RateMeStore::Init() {
     OnClick(rateMeNow, this, &RateMeStore::OnRateMeNow);
     OnClick(remindMeLater, this, &RateMeStore::OnRemindMeLater);
     OnClick(sendMail, this, &RateMeStore::OnSendMail);
+    state = StoredState();
+    // The scene that can show a request has started: one that fell due elsewhere is shown now.
+    if (RateMe_Linker* linker = RateMe_Linker::Existing()) linker->ShowPendingRequest();
+}
+
+WaitPopUp RateMeStore::StoredState() {
     const int stored = StoredSettings::GetInt(RATE_ME_STATUS, 0);
-    state = stored >= 0 && stored <= 2 ? static_cast<WaitPopUp>(stored) : WaitPopUp::NEVER;
+    return stored >= 0 && stored <= 2 ? static_cast<WaitPopUp>(stored) : WaitPopUp::NEVER;
 }
 
 void RateMeStore::Hide() {
@@ -78,10 +84,14 @@ void RateMeStore::AskRateMe(bool pass) {
     if (pass) AskRateMe_NoControl();
 }
 
-void RateMeStore::RequestRateMe() {
-    if (!requestOpensPopUp || state == WaitPopUp::NEVER || IsShown()) return;
-    void (RateMeStore::*ask)(bool) = &RateMeStore::AskRateMe;
-    AskParentsThen(this, ask);
+bool RateMeStore::RequestRateMe() {
+    if (!requestOpensPopUp || state == WaitPopUp::NEVER || IsShown() || !panel) return false;
+    ParentalCheckManager* check = ParentalCheckManager::Instance();
+    if (!check) return false;
+    Engine::Ref<RateMeStore> ref(this);
+    return check->NewControl([ref](bool pass) {
+        if (RateMeStore* live = ref.Get()) live->AskRateMe(pass);
+    });
 }
 
 void RateMeStore::ButtonClicked(int index) {
@@ -227,8 +237,9 @@ void RateMe_Linker::AddGame() {
 
 void RateMe_Linker::CheckCounts() {
     if (_stopped || !CallerCheck()) return;
-    RateMeStore* store = RateMeStore::Instance();
-    const WaitPopUp status = store ? store->State() : WaitPopUp::FIRST;
+    // Only a pop-up the scene has: one made up here would be empty and show nothing.
+    RateMeStore* store = RateMeStore::Existing();
+    const WaitPopUp status = store ? store->State() : RateMeStore::StoredState();
     bool due = false;
     if (status == WaitPopUp::FIRST)
         due = _countGame >= gameFinished && _countDays >= daysPassed && _countSession >= sessionPlayed;
@@ -236,14 +247,24 @@ void RateMe_Linker::CheckCounts() {
         due = _countGame >= delayedGameFinished && _countDays >= delayedDaysPassed &&
               _countSession >= delayedSessionPlayed;
     else {
+        // Stops in place: a destroyed counter would come back with default settings at the next lookup.
         _stopped = true;
-        Engine::Object::Destroy(this);
+        _pending = false;
         return;
     }
     if (!due) return;
+    _pending = true;
+    ShowPendingRequest();
+}
+
+bool RateMe_Linker::ShowPendingRequest() {
+    if (!_pending || _stopped) return false;
+    RateMeStore* store = RateMeStore::Existing();
+    if (!store || !store->RequestRateMe()) return false;
+    _pending = false;
     _countGame = _countSession = _countDays = 0;
     SetCounts();
-    if (store) store->RequestRateMe();
+    return true;
 }
 
 void RateMeCaller::OnCreate() {

@@ -12,7 +12,10 @@
 //
 // A request that falls due calls RateMeStore::RequestRateMe(), which does nothing unless the pop-up's
 // `requestOpensPopUp` is set: then, unless the status is NEVER, it asks the parental check and shows the
-// stars on a pass.
+// stars on a pass. A request falls due where a game ends, in a level that has no star pop-up: the counter
+// keeps it pending (the counts stay as they are) until a scene whose pop-up can show it, the menu, starts
+// up, and resets the counts only once the request was shown. With the status NEVER the counter stops
+// counting for the rest of the run; it stays in place, so no counter with default settings replaces it.
 #pragma once
 
 #include <string>
@@ -75,11 +78,14 @@ public:
     void Hide() override;
 
     WaitPopUp State() const { return state; }
+    // The status as stored, for when no pop-up is at hand.
+    static WaitPopUp StoredState();
     void AskRateMe_NoControl();
     void AskRateMe(bool pass);
     void AskRateMe() {}
     bool CheckDisposition() const { return false; }
-    void RequestRateMe();
+    // True when the request was shown (the parental check in front of the stars is up).
+    bool RequestRateMe();
     void ButtonClicked(int index);
     void Validate();
     void Contact();
@@ -148,6 +154,10 @@ public:
     void GetCounts();
     void SetCounts();
     void CheckCounts();
+    // Shows a pending request if the scene's star pop-up can; true when it did (the counts are then reset).
+    bool ShowPendingRequest();
+    bool RequestPending() const { return _pending; }
+    bool Stopped() const { return _stopped; }
 
     int countGame() const { return _countGame; }
     int countSession() const { return _countSession; }
@@ -160,6 +170,7 @@ private:
     int _countSession = 0;
     int _countDays = 0;
     bool _stopped = false;
+    bool _pending = false;
 };
 
 // On a button: opens the star pop-up (it removes itself when the app has no store page to rate).

@@ -45,12 +45,18 @@ int LayerSorting::Offset() const {
 }
 
 void LayerSorting::Setup(int offset, const std::vector<Engine::Renderer*>& renderers) {
-    sprites.clear();
+    // A renderer managed before (the component was enabled earlier) still carries the offset it got
+    // then: its own order is the one remembered at that time, not the one it shows now.
+    std::vector<SpriteOrderChild> managed;
     for (Engine::Renderer* r : renderers) {
-        sprites.push_back({r, r->sortingOrder});
-        r->sortingOrder += offset;
+        auto known = std::find_if(sprites.begin(), sprites.end(),
+                                  [r](const SpriteOrderChild& s) { return s.renderer.Get() == r; });
+        const int own = known != sprites.end() ? known->order : r->sortingOrder;
+        managed.push_back({r, own});
+        r->sortingOrder = own + offset;
         r->sortingLayerID = sortingLayer.id;
     }
+    sprites = std::move(managed);
 }
 
 bool LayerSorting::Compute() {

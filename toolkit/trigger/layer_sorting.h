@@ -7,7 +7,9 @@
 // DownToUp (-), minus z for FrontToBack (+) and BackToFront (-). When enabled, every renderer of the object
 // and its descendants (except `ignore`) gets the offset and the layer; then the component either removes
 // itself (`selfDestructAfterInit`) or follows the object once per frame on the toolkit frame-task holder
-// until disabled. SetNewSortingLayer moves the renderers to another layer at the next update.
+// until disabled. SetNewSortingLayer moves the renderers to another layer at the next update. A renderer's
+// own order is remembered the first time the component manages it, so enabling again never stacks the
+// offsets.
 #pragma once
 
 #include <vector>

@@ -41,6 +41,16 @@ void Exit::ClickAutoResolve(IBackButtonRegister* toUnRegister) {
     toUnRegister->ToResolve();
 }
 
+bool Exit::UnRegisterTop(IBackButtonRegister* toUnRegister) {
+    if (IsNull(toUnRegister)) return false;
+    const Receiver wanted(toUnRegister);
+    auto receivers = Receivers();
+    if (receivers.empty() || receivers.back() != toUnRegister) return false;
+    while (!(_toInterract.Peek() == wanted)) _toInterract.Pop();  // dead receivers only
+    _toInterract.Pop();
+    return true;
+}
+
 void Exit::Execute() {
     ExitApps();
 }

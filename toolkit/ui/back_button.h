@@ -48,6 +48,9 @@ public:
     void UnRegister(IBackButtonRegister* toUnRegister);
     // When the receiver is the top of the stack: pops it and resolves it. Otherwise nothing.
     void ClickAutoResolve(IBackButtonRegister* toUnRegister);
+    // When the receiver is the newest live one: pops it (and the dead entries above it) without resolving
+    // it; true when it did. The game's narrower UnRegister.
+    bool UnRegisterTop(IBackButtonRegister* toUnRegister);
     // What a back press does when the stack is empty.
     virtual void Execute();
     static void ExitApps();

@@ -21,10 +21,8 @@ void Exit::Add(IBackButtonRegister* toRegister) {
 }
 
 void Exit::UnRegister(IBackButtonRegister* toUnRegister) {
-    Tools::Exit* manager = Manager();
-    if (!manager || !toUnRegister) return;
-    const auto receivers = manager->Receivers();
-    if (!receivers.empty() && receivers.back() == toUnRegister) manager->UnRegister(toUnRegister);
+    // The top copy, not the oldest: the receiver may stand lower on the stack too.
+    if (Tools::Exit* manager = Manager()) manager->UnRegisterTop(toUnRegister);
 }
 
 void Exit::ClickAutoResolve(IBackButtonRegister* toUnRegister) {

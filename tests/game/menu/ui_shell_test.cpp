@@ -215,6 +215,20 @@ TEST_F(UiShellTest, LevelBackKeyClosesTheMixerThenGoesHome) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), std::string("Menu"));
 }
 
+TEST_F(UiShellTest, ARateMeRequestDueInALevelShowsBackInTheMenu) {
+    // One game short of due when the menu starts; the game that makes it due ends in a level.
+    StoredSettings::SetInt("countState", 20202);
+    StoredSettings::SetInt("lastDayPlayed", Tools::UtcDate{2026, 200}.Packed());
+    Load("Menu");
+    EXPECT_FALSE(Tools::ParentalCheckManager::Instance()->IsShown());
+    Load("Forest");
+    Tools::RateMe_Linker::Instance()->AddGame();  // what the final view does
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), 20303) << "kept until it can be shown";
+    Load("Menu");
+    EXPECT_TRUE(Tools::ParentalCheckManager::Instance()->IsShown());
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), 0);
+}
+
 TEST_F(UiShellTest, RateMeRequestFallsDueAndOpensTheStarsBehindTheCheck) {
     // Two days and two sessions counted today, three games finished: this launch makes it due.
     StoredSettings::SetInt("countState", 20203);

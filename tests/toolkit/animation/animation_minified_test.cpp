@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "support/engine_fixture.h"
 #include "toolkit/animation/animation_minified_player.h"
+#include "toolkit/players/selector.h"
 
 using namespace Engine;
 using namespace StudioWorbel::Tools;
@@ -163,6 +164,27 @@ TEST_F(MinifiedClips, OnlyTheLastInstanceRestartsOrAbortsTheOthers) {
     Frame();
     EXPECT_TRUE(controller->GetPlayers("lift").empty());
     EXPECT_EQ(controller->GetPlayers("other").size(), 1u);
+}
+
+TEST_F(MinifiedClips, AbortThenPlayInOneFrameKeepsTheNewPlay) {
+    GameObject* target = GameObject::Create("target");
+    auto* controller = target->AddComponent<AnimationMinifiedController>();
+    controller->onlyLastOneInstance = true;
+    AnimationMinifiedContainer lift;
+    lift.guid.value = "lift";
+    lift.clip = Lift(ELoop::Loop, ESpace::Force_Local, true);
+    lift.target = target;
+    controller->resources = {lift};
+    controller->Play("lift");
+    Frame();
+    // A selector's [Abort lift, Play lift]: the aborted player is not the one to restart.
+    Selector restart;
+    restart.controller = controller;
+    restart.selectedValues = {{"lift", PlayType::Abort}, {"lift", PlayType::Play}};
+    restart.Fire();
+    Frames(2);
+    ASSERT_EQ(controller->GetPlayers("lift").size(), 1u);
+    EXPECT_FALSE(controller->GetPlayers("lift").front()->IsAborted());
 }
 
 TEST_F(MinifiedClips, AZeroPassLengthNeverMakesNaN) {

@@ -206,6 +206,12 @@ TEST_F(CameraRig, ResetZeroesOnceAndATargetChangeReseeds) {
     EXPECT_EQ(camera->translationValues, (Vec2{0.0f, 0.0f}));
     camera->Focus(second->transform());
     EXPECT_GT(camera->translationValues.x, 0.0f);
+
+    // An orbiting rig has no pan to move: Focus leaves it alone.
+    CameraManned* orbit = MakeCamera(CameraManned::BoundType::Rotation, CameraManned::InputType::Data);
+    const Vec2 pan = orbit->translationValues;
+    orbit->Focus(second->transform());
+    EXPECT_EQ(orbit->translationValues, pan);
 }
 
 }  // namespace

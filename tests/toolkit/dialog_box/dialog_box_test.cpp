@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/application.h"
 #include "engine/platform/url_opener.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
@@ -114,6 +115,27 @@ TEST_F(DialogBoxTest, ButtonsLinkCloseOrFireTheirData) {
     EXPECT_FALSE(w->IsActive());
     DialogBox::Show(asset);
     EXPECT_TRUE(w->IsActive());
+}
+
+TEST_F(DialogBoxTest, AWindowShowsOnlyOnceItsElementsAreIn) {
+    // A content area that sizes itself to its items when it is enabled: built shown, it would measure
+    // before any element was added.
+    Resources::RegisterText("templates/GrowingWindow", R"({"object": {"name": "Window",
+        "components": [{"type": "RectTransform"}, {"type": "DialogBoxTemplate", "contentTransform": "#content",
+          "defaultTextTemplate": "@templates/TestText"}],
+        "children": [{"name": "Content", "id": "content", "components": [{"type": "RectTransform"},
+          {"type": "VerticalLayoutGroup", "childControlHeight": true, "spacing": 10},
+          {"type": "LayoutExpander", "itemSize": 50}]}]}})");
+    Resources::RegisterText("resources/DialogBox/Growing", R"({"type": "DialogBox",
+        "dialogBoxTemplate": "@templates/GrowingWindow", "elements": [
+          {"type": "Text", "label": "One", "text": {"category": 0, "entry": 0}},
+          {"type": "Text", "label": "Two", "text": {"category": 0, "entry": 1}}]})");
+    auto* growing = Resources::Load<DialogBox>("DialogBox/Growing");
+    ASSERT_NE(growing, nullptr);
+    DialogBoxTemplate* w = PooledDialogBox::Instance()->Show(growing);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(Part(w, "Content"), nullptr);
+    EXPECT_EQ(Part(w, "Content")->GetComponent<RectTransform>()->sizeDelta.y, 110.0f);
 }
 
 TEST_F(DialogBoxTest, AnAssetWithoutAWindowTemplateIsReportedAndShowsNothing) {

@@ -137,6 +137,18 @@ TEST_F(SelectorTest, PausedTimersWaitAndPauseIsSentAtOnce) {
     EXPECT_TRUE(Played().empty());
     Frame(0.125f);
     EXPECT_EQ(Played().size(), 1u) << "0.25 s after the resume";
+
+    // A new Fire() lets a paused selector's timers go on as Resume() does.
+    s.Fire();
+    Frame(0.25f);
+    s.Pause();
+    Frames(4, 0.25f);
+    s.Fire();
+    EXPECT_FALSE(s.paused());
+    Frame(0.25f);
+    EXPECT_EQ(Played().size(), 2u) << "the earlier timer ran out its last 0.25 s";
+    Frame(0.25f);
+    EXPECT_EQ(Played().size(), 3u);
 }
 
 TEST_F(SelectorTest, ATimerThatFiresItsOwnSelectorLosesNothing) {
@@ -218,6 +230,57 @@ TEST_F(SelectorTest, InactiveReferenceBlocksAnEnabledInteractionAndDeadOwnersEnd
     Object::Destroy(ctl->gameObject());
     Frames(2);
     EXPECT_TRUE(p->IsReleased());
+}
+
+TEST_F(SelectorTest, AnInteractionThatPlaysItselfAtOnceIsRefusedAndNamed) {
+    // Designers' loops with no delay in them: "echo" plays itself, "ping" and "pong" play each other.
+    auto* ctl = GameObject::Create("looper")->AddComponent<InteractionController>();
+    auto selfPlay = [&](const char* id, const char* target) {
+        InteractionContainer c;
+        c.guid.value = id;
+        Selector s;
+        s.controller = ctl;
+        s.selectedValues = {{target, PlayType::Play}};
+        c.selectors = {s};
+        return c;
+    };
+    ctl->resources = {selfPlay("echo", "echo"), selfPlay("ping", "pong"), selfPlay("pong", "ping")};
+    int echoes = 0;
+    ctl->resources[0].events.AddListener([&] { ++echoes; });
+    ctl->Play("echo");
+    EXPECT_EQ(echoes, 1) << "the inner play is refused";
+    EXPECT_EQ(ctl->GetPlayers("echo").size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"echo\"")) << "the log names the interaction";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"looper\""));
+    ctl->Play("ping");
+    EXPECT_EQ(ctl->GetPlayers("ping").size(), 1u);
+    EXPECT_EQ(ctl->GetPlayers("pong").size(), 1u) << "ping played pong, whose ping was refused";
+    Frames(2);
+    ctl->Play("echo");
+    EXPECT_EQ(echoes, 2) << "once its start is over the interaction plays again";
+}
+
+TEST_F(SelectorTest, AnInteractionEndsWhenItsControllerAloneIsRemoved) {
+    TestController* sounds = MakeController("sounds");
+    sounds->Add("forever", 1.0f, true);
+    GameObject* go = GameObject::Create("interaction");
+    auto* ctl = go->AddComponent<InteractionController>();
+    InteractionContainer looping;
+    looping.guid.value = "looping";
+    looping.selectors = {Aimed(sounds, {{"forever", PlayType::Play}})};
+    ctl->resources = {looping};
+    ctl->Play("looping");
+    std::shared_ptr<InteractionPlayer> p = ctl->GetPlayers("looping").front();
+    Object::DestroyImmediate(ctl);
+    ASSERT_TRUE(go->activeInHierarchy()) << "only the component went";
+    // The player's selectors went with the component: these must not reach them.
+    p->Pause();
+    p->Resume();
+    Frames(2);
+    EXPECT_TRUE(p->IsReleased()) << "a looping interaction without its controller ends";
+    p->Abort();
+    Frames(2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(SelectorTest, PendingTimersOfADestroyedHostOrControllerAreDroppedQuietly) {

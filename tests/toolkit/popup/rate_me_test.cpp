@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "support/engine_fixture.h"
 #include "toolkit/misc/utc_date.h"
+#include "toolkit/popup/parental_check_manager.h"
 #include "toolkit/popup/rate_me.h"
 #include "toolkit/popup/rate_me_store.h"
 
@@ -37,6 +38,17 @@ protected:
         UtcDate::SetToday(date);
         linker = RateMe_Linker::Instance();
         return linker.Get();
+    }
+    // An inactive pop-up root of class T with its panel, as the menu carries it.
+    template <class T>
+    T* MenuPopUp(const char* name) {
+        GameObject* root = GameObject::Create(name);
+        root->SetActive(false);
+        auto* popUp = root->AddComponent<T>();
+        GameObject* panel = GameObject::Create("Panel");
+        panel->transform()->SetParent(root->transform());
+        popUp->panel = panel;
+        return popUp;
     }
     Ref<RateMe_Linker> linker;
     std::vector<std::string> opened;
@@ -89,7 +101,7 @@ TEST_F(RateMeTest, PackedCountersReadBackAndSaturate) {
     EXPECT_EQ(RateMe_Linker::Pack(999999, 500, 500), 214747 * 10000 + 9999);
 }
 
-TEST_F(RateMeTest, RequestFallsDueAfterThresholdsAndResets) {
+TEST_F(RateMeTest, ARequestDueInALevelWaitsForTheMenuAndResetsOnceShown) {
     RateMe_Linker* l = nullptr;
     for (int day = 1; day <= 3; ++day)
         for (int s = 0; s < 3; ++s) l = Launch({2026, day});
@@ -98,18 +110,41 @@ TEST_F(RateMeTest, RequestFallsDueAfterThresholdsAndResets) {
     l->AddGame();
     l->AddGame();
     EXPECT_EQ(l->countGame(), 2);
+    EXPECT_FALSE(l->RequestPending());
+    // The third game ends in a level: no star pop-up there to show the request.
     l->AddGame();
-    EXPECT_EQ(l->countGame(), 0);
-    EXPECT_EQ(l->countSession(), 0);
-    EXPECT_EQ(l->countDays(), 0);
+    EXPECT_TRUE(l->RequestPending());
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), 20303) << "nothing is reset before it is shown";
+    EXPECT_EQ(RateMeStore::Existing(), nullptr) << "no empty pop-up is made up for it";
+
+    // Back in the menu, whose pop-ups start up: the check in front of the stars shows at once.
+    auto* check = MenuPopUp<ParentalCheckManager>("ParentalCheck");
+    auto* stars = MenuPopUp<RateMeStore>("RateMe");
+    stars->requestOpensPopUp = true;
+    check->gameObject()->SetActive(true);
+    stars->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_TRUE(check->IsShown());
+    EXPECT_FALSE(l->RequestPending());
+    EXPECT_EQ(l->countGame() + l->countSession() + l->countDays(), 0);
     EXPECT_EQ(StoredSettings::GetInt("countState", -1), 0);
+    check->Hide();
+    l->AddGame();
+    EXPECT_FALSE(check->IsShown()) << "one request per due count";
 }
 
-TEST_F(RateMeTest, NeverStatusStopsCounting) {
+TEST_F(RateMeTest, NeverStatusStopsCountingWithoutReplacingTheCounter) {
     StoredSettings::SetInt("shown", 2);
     Ref<RateMe_Linker> l = Launch({2026, 1});
+    l->_useRateMe = true;
+    const int counted = StoredSettings::GetInt("countState", -1);
     Frame();
-    EXPECT_FALSE(l);
+    ASSERT_TRUE(l) << "it stops in place";
+    EXPECT_TRUE(l->Stopped());
+    EXPECT_EQ(RateMe_Linker::Instance(), l.Get()) << "no counter with default settings comes back";
+    EXPECT_TRUE(RateMe_Linker::Instance()->HaveLinker());
+    l->AddGame();
+    EXPECT_EQ(StoredSettings::GetInt("countState", -1), counted) << "no game or second session is counted";
 }
 
 TEST_F(RateMeTest, StarsValidateAndTheStoreLogOfThreeAYear) {

@@ -99,6 +99,11 @@ TEST_F(TranslationTest, AuthoringOperations) {
     EXPECT_FALSE(t->RenameCategory("Category", "Menu"));
     EXPECT_EQ(t->categories.back().name, "Category");
     EXPECT_TRUE(t->RenameCategory("Category", "Dialogs"));
+    // Of two categories with one name (as a hand-edited file may hold), the last is renamed.
+    t->categories.push_back(TranslationCategory{"Dialogs", {}});
+    EXPECT_TRUE(t->RenameCategory("Dialogs", "Popups"));
+    EXPECT_EQ(t->categories[1].name, "Dialogs");
+    EXPECT_EQ(t->categories[2].name, "Popups");
 
     std::vector<TranslationEntry> merge{{"Play", {"Go", "Allez"}}, {"Quit", {"Quit", "Quitter"}}};
     EXPECT_EQ(t->CheckMerge("Menu", merge), 1);
@@ -113,6 +118,9 @@ TEST_F(TranslationTest, AuthoringOperations) {
     EXPECT_EQ(t->categories[0].entries[0].name, "Play");
     EXPECT_EQ(t->categories[0].entries[0].texts[0], "Go");
     EXPECT_EQ(t->categories[0].entries[1].name, "Quit");
+    EXPECT_TRUE(t->MergeCategory("Menu", {{"Play", {"Run", "Cours"}}}, true));
+    EXPECT_EQ(t->categories[0].entries[0].name, "Quit") << "replaced, not in place: appended";
+    EXPECT_EQ(t->categories[0].entries[1].texts[0], "Run");
     EXPECT_TRUE(t->ClearCategory("Menu"));
     EXPECT_EQ(t->categories[0].NbEntries(), 0);
     EXPECT_TRUE(t->RemoveCategory("Menu"));

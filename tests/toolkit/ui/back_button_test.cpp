@@ -97,6 +97,12 @@ TEST_F(BackStackTest, UnRegisterInTheMiddleKeepsTheOrder) {
     auto* rc = Hider(c, c);
     Exit::Instance()->UnRegister(rb);
     EXPECT_EQ(Exit::Instance()->Receivers(), (std::vector<IBackButtonRegister*>{ra, rc}));
+    // Pushed twice, the oldest copy goes.
+    Exit::Instance()->Add(ra);
+    Exit::Instance()->UnRegister(ra);
+    EXPECT_EQ(Exit::Instance()->Receivers(), (std::vector<IBackButtonRegister*>{rc, ra}));
+    Exit::Instance()->UnRegister(rc);
+    Exit::Instance()->Add(rc);
     // Not on top: nothing happens.
     Exit::Instance()->ClickAutoResolve(ra);
     EXPECT_TRUE(a->activeSelf());

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
+#include "toolkit/players/interaction.h"
 #include "toolkit/ui/button_repeatable.h"
 #include "toolkit/ui/custom_image.h"
 #include "toolkit/ui/layout_expander.h"
@@ -166,11 +167,35 @@ TEST_F(HelpersTest, RepeatableButtonInAScrollViewWaitsBeforeItCounts) {
 TEST_F(HelpersTest, OnTouchReleaseOnlyFromThePressingFinger) {
     GameObject* go = GameObject::Create("Target");
     auto* touch = go->AddComponent<OnTouch>();
-    touch->OnPress(PointerData(PointerData::TypeEvent::Press, {0, 0}, 1));
-    auto* manager = TouchEventManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->OnRelease.Count(), 1u);
-    touch->Released(PointerData(PointerData::TypeEvent::Release, {0, 0}, 2));
-    EXPECT_EQ(manager->OnRelease.Count(), 0u);
-    EXPECT_EQ(touch->IdInterraction(), 1);
+    // onRelease plays an interaction that counts its plays.
+    auto* effects = go->AddComponent<InteractionController>();
+    InteractionContainer tap;
+    tap.guid.value = "tap";
+    int released = 0;
+    tap.events.AddListener([&] { ++released; });
+    effects->resources = {tap};
+    Selector play;
+    play.controller = effects;
+    play.selectedValues = {{"tap", PlayType::Play}};
+    touch->onRelease = {play};
+
+    struct Case {
+        int finger;
+        PointerData::TypeEvent type;
+        int fires;
+    };
+    for (const Case& c :
+         {Case{2, PointerData::TypeEvent::Release, 0}, Case{1, PointerData::TypeEvent::Cancel, 0},
+          Case{1, PointerData::TypeEvent::Release, 1}}) {
+        SCOPED_TRACE(c.finger);
+        released = 0;
+        touch->OnPress(PointerData(PointerData::TypeEvent::Press, {0, 0}, 1));
+        auto* manager = TouchEventManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->OnRelease.Count(), 1u);
+        touch->Released(PointerData(c.type, {0, 0}, c.finger));
+        EXPECT_EQ(manager->OnRelease.Count(), 0u) << "any release ends the watch";
+        EXPECT_EQ(touch->IdInterraction(), 1);
+        EXPECT_EQ(released, c.fires);
+    }
 }

@@ -1,6 +1,6 @@
-#include "game/shared_copy/consequence.h"
+#include "toolkit/trigger/consequence.h"
 
-namespace StudioWorbel::WorbelColors {
+namespace StudioWorbel::Tools {
 
 void Consequence::Resolve() const {
     switch (_type) {
@@ -21,4 +21,4 @@ void Consequence::Resolve() const {
     }
 }
 
-}  // namespace StudioWorbel::WorbelColors
+}  // namespace StudioWorbel::Tools
