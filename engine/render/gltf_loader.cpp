@@ -14,6 +14,7 @@
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -412,7 +413,8 @@ std::optional<size_t> BufferBytes(const nlohmann::json& buffer, size_t index, co
         const std::string_view payload = std::string_view(text).substr(comma + 8);
         size_t padding = 0;
         for (size_t i = payload.size(); i > 0 && payload[i - 1] == '='; --i) ++padding;
-        return payload.size() / 4 * 3 - std::min<size_t>(padding, 2);
+        const size_t whole = payload.size() / 4 * 3;
+        return whole - std::min({padding, size_t{2}, whole});
     }
     if (!PlainFileName(text)) return std::nullopt;
     std::error_code ec;
