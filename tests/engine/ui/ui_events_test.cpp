@@ -122,6 +122,20 @@ TEST_F(UIEventsTest, AForcedReleaseEndsThePressWithoutAClick) {
     }
 }
 
+// The runtime's end disables the event system while a finger may still hold a button (the parents' Quit).
+TEST_F(UIEventsTest, TearingDownTheRuntimeClicksNothingAFingerHolds) {
+    // A canvas made after the event system outlives it at the end (objects go in the order they came).
+    GameObject* later = GameObject::Create("Later canvas");
+    later->AddComponent<RectTransform>();
+    later->AddComponent<Canvas>();
+    int clicks = 0;
+    MakeButton(later, {200, 100}, {0, 0}, &clicks);
+    InputInjector::TouchBegin(1, {400, 300});
+    Frames(2);
+    runtime.reset();
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UIEventsTest, TopmostGraphicTakesThePressAndMasksClip) {
     int below = 0, above = 0;
     MakeButton(canvasObject, {200, 100}, {0, 0}, &below);
