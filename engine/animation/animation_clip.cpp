@@ -60,37 +60,9 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
     }
 }
 
-void AnimationClip::FireEvents(GameObject& root, float from, float to) const {
-    if (events.empty() || to < from) return;
-    std::vector<const AnimationEvent*> due;
-    for (const auto& e : events)
-        if ((e.time > from && e.time <= to) || (from < 0.0f && e.time == 0.0f)) due.push_back(&e);
-    std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->time < b->time; });
-    Ref<GameObject> keep(&root);
-    for (const AnimationEvent* e : due) {
-        if (!keep) return;  // an event destroyed the object
-        InvokeEvent(root, *e);
-    }
-}
-
-void AnimationClip::FireEventsBetween(GameObject& root, float from, float to, bool loop) const {
-    const float len = length();
-    if (events.empty() || to <= from || len <= 0.0f) return;
-    if (!loop) {
-        FireEvents(root, from, std::min(to, len));
-        return;
-    }
-    const float firstCycle = std::floor(std::max(from, 0.0f) / len);
-    const float lastCycle = std::floor(to / len);
-    for (float c = firstCycle; c <= lastCycle && c - firstCycle < 1000.0f; c += 1.0f) {
-        const float base = c * len;
-        const float a = from - base;
-        const float b = std::min(to - base, len);
-        FireEvents(root, c == firstCycle ? a : -1.0f, b);
-    }
-}
-
-void AnimationClip::InvokeEvent(GameObject& root, const AnimationEvent& event) {
+namespace {
+// Calls the event on every receiver of `root`; false when none registers its method.
+bool Deliver(GameObject& root, const AnimationEvent& event) {
     // Snapshot: a receiver may add or remove components.
     std::vector<Ref<Component>> receivers;
     for (const auto& c : root.components()) receivers.emplace_back(c.get());
@@ -113,8 +85,53 @@ void AnimationClip::InvokeEvent(GameObject& root, const AnimationEvent& event) {
             Log::Error(std::string("Animation event \"") + event.functionName + "\" failed: " + ex.what());
         }
     }
-    if (!received)
-        Log::Warning("Animation event \"" + event.functionName + "\" has no receiver on " + root.name());
+    return received;
+}
+
+void WarnUnreceived(const GameObject& root, const AnimationEvent& event) {
+    Log::Warning("Animation event \"" + event.functionName + "\" has no receiver on " + root.name());
+}
+}  // namespace
+
+void AnimationClip::FireEvents(GameObject& root, float from, float to) const {
+    if (events.empty() || to < from) return;
+    std::vector<const AnimationEvent*> due;
+    for (const auto& e : events)
+        if ((e.time > from && e.time <= to) || (from < 0.0f && e.time == 0.0f)) due.push_back(&e);
+    std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->time < b->time; });
+    Ref<GameObject> keep(&root);
+    for (const AnimationEvent* e : due) {
+        if (!keep) return;  // an event destroyed the object
+        if (Deliver(root, *e)) continue;
+        std::erase_if(unreceived_, [](const auto& u) { return !u.first; });
+        const bool told = std::any_of(unreceived_.begin(), unreceived_.end(), [&](const auto& u) {
+            return u.first.Get() == &root && u.second == e->functionName;
+        });
+        if (told) continue;
+        unreceived_.emplace_back(Ref<GameObject>(&root), e->functionName);
+        WarnUnreceived(root, *e);
+    }
+}
+
+void AnimationClip::FireEventsBetween(GameObject& root, float from, float to, bool loop) const {
+    const float len = length();
+    if (events.empty() || to <= from || len <= 0.0f) return;
+    if (!loop) {
+        FireEvents(root, from, std::min(to, len));
+        return;
+    }
+    const float firstCycle = std::floor(std::max(from, 0.0f) / len);
+    const float lastCycle = std::floor(to / len);
+    for (float c = firstCycle; c <= lastCycle && c - firstCycle < 1000.0f; c += 1.0f) {
+        const float base = c * len;
+        const float a = from - base;
+        const float b = std::min(to - base, len);
+        FireEvents(root, c == firstCycle ? a : -1.0f, b);
+    }
+}
+
+void AnimationClip::InvokeEvent(GameObject& root, const AnimationEvent& event) {
+    if (!Deliver(root, event)) WarnUnreceived(root, event);
 }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/resources.h"
@@ -76,7 +77,9 @@ public:
     // The same over unwrapped play times (seconds since the clip started, possibly past its end): a
     // looping clip fires each cycle's events, a clip that does not loop stops at its end.
     void FireEventsBetween(GameObject& root, float from, float to, bool looping) const;
-    // Calls one event on every component of `root` that registers its method.
+    // Calls one event on every component of `root` that registers its method; warns when none does.
+    // FireEvents warns of such an event once per object and function: a looping clip would repeat the
+    // warning every cycle, which for a short clip is every frame.
     static void InvokeEvent(GameObject& root, const AnimationEvent& event);
 
     // Each curve must name a known class and a property it can write, with 1 to 4 value curves.
@@ -93,6 +96,8 @@ public:
 
 private:
     float length_ = 0.0f;
+    // Events that found no receiver and were warned of: the object and the function.
+    mutable std::vector<std::pair<Ref<GameObject>, std::string>> unreceived_;
 };
 
 }  // namespace Engine

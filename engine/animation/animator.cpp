@@ -66,15 +66,35 @@ int AnimatorController::FindStateByHash(int layer, int shortNameHash) const {
     return -1;
 }
 
+namespace {
+// A layer without states animates nothing; a looping state whose clip lasts no time would repeat without
+// end in one frame (it is shown as a one-second state that never moves).
+void ValidateStates(const AnimatorControllerLayer& layer, LoadContext& ctx) {
+    ctx.PushField("states");
+    if (layer.states.empty()) ctx.Fail("layer \"" + layer.name + "\" has no states");
+    for (size_t s = 0; s < layer.states.size(); ++s) {
+        const AnimatorState& state = layer.states[s];
+        const AnimationClip* clip = state.clip.Get();
+        if (!clip || !(state.loop || clip->loop) || clip->length() > 0.0f) continue;
+        ctx.PushIndex(s);
+        ctx.PushField("clip");
+        ctx.Fail("state \"" + state.name + "\" loops, but its clip \"" + clip->name() + "\" lasts 0 seconds");
+    }
+    ctx.PopField();
+}
+}  // namespace
+
 void AnimatorController::Validate(LoadContext& ctx) const {
     const auto hasParameter = [this](const std::string& name) {
         return std::any_of(parameters.begin(), parameters.end(),
                            [&](const auto& p) { return p.name == name; });
     };
     ctx.PushField("layers");
+    if (layers.empty()) ctx.Fail("a controller needs a layer with states; this one has no layers");
     for (size_t l = 0; l < layers.size(); ++l) {
         const AnimatorControllerLayer& layer = layers[l];
         ctx.PushIndex(l);
+        ValidateStates(layer, ctx);
         const auto requireState = [&](const char* field, const std::string& state) {
             for (const AnimatorState& s : layer.states)
                 if (s.name == state) return;

@@ -134,7 +134,8 @@ public:
     int FindState(int layer, const std::string& name) const;
     int FindStateByHash(int layer, int shortNameHash) const;
 
-    // Every state a layer or transition names, and every parameter a condition names, must exist.
+    // Every state a layer or transition names, and every parameter a condition names, must exist; there is
+    // at least one layer, every layer has states, and no looping state has a clip that lasts 0 seconds.
     void Validate(LoadContext& ctx) const override;
 
     template <class V>

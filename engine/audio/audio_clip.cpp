@@ -133,8 +133,14 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
             // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
             if (format == 0xFFFE && size >= 40 && available >= 40) format = U16(body + 24);
         } else if (std::memcmp(b + pos, "data", 4) == 0) {
+            // A cut file (or a header that lies) is refused rather than played up to where it breaks off.
+            if (size > available) {
+                error = "the data chunk claims " + std::to_string(size) + " bytes, but the file holds " +
+                        std::to_string(available) + " after its header";
+                return nullptr;
+            }
             pcm = body;
-            pcmSize = size < available ? size : available;  // a truncated file keeps what it has
+            pcmSize = size;
         }
         pos += 8 + static_cast<size_t>(size) + (size & 1);
     }
@@ -165,7 +171,12 @@ std::unique_ptr<AudioClip> AudioClip::DecodeWav(const std::vector<uint8_t>& byte
         if (isFloat) {
             uint32_t raw = U32(s);
             std::memcpy(&v, &raw, 4);
-            if (!std::isfinite(v)) v = 0.0f;  // a broken sample is silence, not a blast
+            // NaN or infinity would poison every voice it is mixed with.
+            if (!std::isfinite(v)) {
+                error = "the data chunk holds a sample that is not a finite number (sample " +
+                        std::to_string(i) + " of " + std::to_string(data.size()) + ")";
+                return nullptr;
+            }
         } else if (bits == 8) {
             v = (static_cast<int>(s[0]) - 128) / 128.0f;
         } else if (bits == 16) {

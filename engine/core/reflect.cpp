@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -75,6 +78,79 @@ std::string LibraryMessage(const char* what) {
     return text;
 }
 
+// A number too large for a double ("1e400") stops the library's parser with no word of which field it is
+// in. Such numbers are quoted as strings that start with `marker` and the text parsed again; those strings
+// then become binary values holding the number's text, which the number readers report with their field.
+bool Overflows(std::string_view token) {
+    std::string copy(token);
+    // The library reads numbers with strtod in the current locale; so does this check.
+    if (const char point = *std::localeconv()->decimal_point; point != '.')
+        std::replace(copy.begin(), copy.end(), '.', point);
+    return !std::isfinite(std::strtod(copy.c_str(), nullptr));
+}
+
+std::string QuoteOverflowingNumbers(std::string_view text, std::string_view escapedMarker, bool& any) {
+    std::string out;
+    out.reserve(text.size());
+    any = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            const size_t start = i;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            i = std::min(i + 1, text.size());
+            out.append(text.substr(start, i - start));
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const size_t start = i;
+            while (i < text.size() && std::strchr("0123456789+-.eE", text[i]) && text[i] != '\0') ++i;
+            const std::string_view token = text.substr(start, i - start);
+            if (Overflows(token)) {
+                any = true;
+                out += '"';
+                out.append(escapedMarker);
+                out.append(token);
+                out += '"';
+            } else {
+                out.append(token);
+            }
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void MarkedStringsToNumbers(Json& j, const std::string& marker) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (text.rfind(marker, 0) == 0)
+            j = Json::binary(
+                std::vector<uint8_t>(text.begin() + static_cast<std::ptrdiff_t>(marker.size()), text.end()));
+    } else if (j.is_structured()) {
+        for (Json& item : j) MarkedStringsToNumbers(item, marker);
+    }
+}
+
+// The document with its overflowing numbers as binary values (see above), or nullopt if that fails too.
+std::optional<Json> ParseWithOverflowingNumbers(std::string_view text) {
+    std::string escaped = "\\u0001number", marker = "\x01number";
+    for (int n = 0; text.find(escaped + ":") != std::string_view::npos; ++n) {
+        escaped = "\\u0001number" + std::to_string(n);
+        marker = "\x01number" + std::to_string(n);
+    }
+    escaped += ":";
+    marker += ":";
+    bool any = false;
+    const std::string quoted = QuoteOverflowingNumbers(text, escaped, any);
+    if (!any) return std::nullopt;
+    Json j = Json::parse(quoted, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    MarkedStringsToNumbers(j, marker);
+    return j;
+}
+
 size_t EditDistance(std::string_view a, std::string_view b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -114,7 +190,9 @@ Json ParseDataText(std::string_view text, const std::string& file) {
     } catch (const Json::parse_error& e) {
         throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()), LoadErrorKind::Syntax);
     } catch (const Json::out_of_range& e) {
-        throw LoadError(file, "", "", LibraryMessage(e.what()), LoadErrorKind::OutOfRange);  // 1e400
+        // 1e400: read on, so that the field holding it is named when it is read.
+        if (std::optional<Json> j = ParseWithOverflowingNumbers(text)) return std::move(*j);
+        throw LoadError(file, "", "", LibraryMessage(e.what()), LoadErrorKind::OutOfRange);
     } catch (const Json::exception& e) {
         throw LoadError(file, "", "", "not valid JSON: " + LibraryMessage(e.what()), LoadErrorKind::Syntax);
     }
@@ -137,6 +215,8 @@ const char* JsonKindName(const Json& j) {
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
             return "a whole number";
+        case Json::value_t::binary:
+            return "a number too large for any field";
         default:
             return "something else";
     }
@@ -236,11 +316,17 @@ void Detail::FailEnumName(const std::string& text, const char* const* names, siz
              "unknown name \"" + text + "\"; one of " + EnumNameList(names, count));
 }
 
+std::string Detail::NumberText(const Json& j) {
+    if (j.is_binary()) return std::string(j.get_binary().begin(), j.get_binary().end());
+    return j.dump();
+}
+
 long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long long max, LoadContext& ctx) {
     const auto outOfRange = [&] {
         ctx.Fail(LoadErrorKind::OutOfRange, "expected a whole number from " + std::to_string(min) + " to " +
-                                                std::to_string(max) + ", got " + j.dump());
+                                                std::to_string(max) + ", got " + NumberText(j));
     };
+    if (j.is_binary()) outOfRange();
     if (j.is_number_unsigned()) {
         const auto u = j.get<unsigned long long>();
         if (u > max) outOfRange();
@@ -264,6 +350,7 @@ long long Detail::ReadWholeNumber(const Json& j, long long min, unsigned long lo
 }
 
 double Detail::ReadFiniteNumber(const Json& j, double limit, LoadContext& ctx) {
+    if (j.is_binary()) ctx.Fail(LoadErrorKind::OutOfRange, "expected a finite number, got " + NumberText(j));
     if (!j.is_number()) ctx.Expected("a number", j);
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > limit)
@@ -359,6 +446,10 @@ void FieldCodec<AnimationCurve>::Read(AnimationCurve& v, const Json& j, LoadCont
             ctx.Fail("a key is [time, value] or [time, value, in, out]");
         float f[4] = {0, 0, 0, 0};
         ReadVector(f, static_cast<int>(k.size()), k, ctx);
+        // The curve would sort them, or drop a key at a time it already has: the designer meant otherwise.
+        if (!out.empty() && !(f[0] > out.back().time))
+            ctx.Fail("keys go in time order, each later than the one before; this one at " + k[0].dump() +
+                     " follows one at " + Json(out.back().time).dump());
         ctx.PopField();
         out.push_back(Keyframe{f[0], f[1], f[2], f[3]});
     }

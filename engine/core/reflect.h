@@ -9,7 +9,8 @@
 // wanted class, and the reverse.
 //
 // Reading checks each value against its field: whole numbers must fit (no truncation, no wrapping of a
-// negative into an unsigned mask), floats must be finite, enum numbers must be declared values, colour
+// negative into an unsigned mask), floats must be finite (a number beyond a double, "1e400", is reported by
+// the field it is in), enum numbers must be declared values, colour
 // components lie in 0..1, a quaternion must not be all zeros. Every failure is a LoadError naming the
 // file, the object path and the field ("layers[0].transitions[2].to") and saying what was expected ("expected
 // a string, got a whole number"); the path texts are built only then, so reading costs no strings.
@@ -236,6 +237,9 @@ struct NameVisitor {
 // ---- codecs ----
 namespace Detail {
 long long ReadWholeNumber(const Json& j, long long min, unsigned long long max, LoadContext& ctx);
+// A number's text for messages; also of a number too large for a double, which ParseDataText keeps as a
+// binary value holding its text ("1e400") so that the field reading it can name itself.
+std::string NumberText(const Json& j);
 double ReadFiniteNumber(const Json& j, double limit, LoadContext& ctx);
 }  // namespace Detail
 
@@ -322,7 +326,7 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& v, const Json& j, LoadContext& ctx) {
         const auto& names = EnumNames<T>::names;
-        if (j.is_number_integer()) {
+        if (j.is_number_integer() || j.is_binary()) {
             using U = std::underlying_type_t<T>;
             const long long n =
                 Detail::ReadWholeNumber(j, static_cast<long long>(std::numeric_limits<U>::min()),
@@ -517,7 +521,7 @@ struct FieldCodec<Rgba> {
 };
 template <>
 struct FieldCodec<AnimationCurve> {
-    // {"keys": [[time, value, inTangent, outTangent], ...]} or the list alone.
+    // {"keys": [[time, value, inTangent, outTangent], ...]} or the list alone, keys in time order.
     static void Read(AnimationCurve& v, const Json& j, LoadContext& ctx);
     static void Write(const AnimationCurve& v, Json& j);
     static void Copy(const AnimationCurve& from, AnimationCurve& to, CloneContext*) { to = from; }

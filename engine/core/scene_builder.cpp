@@ -31,13 +31,17 @@ void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
     if (auto it = entry.find("scale"); it != entry.end()) {
         ctx.PushField("scale");
         Vec3 s;
-        if (it->is_number()) {
+        if (it->is_number() || it->is_binary()) {
             float uniform;
             FieldCodec<float>::Read(uniform, *it, ctx);
             s = Vec3{uniform, uniform, uniform};
         } else {
             FieldCodec<Vec3>::Read(s, *it, ctx);
         }
+        // A flat object cannot be seen, touched or undone by its children (its matrix has no inverse); an
+        // object that grows in from nothing starts at a small scale in its animation, not in the file.
+        if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f)
+            ctx.Fail(LoadErrorKind::OutOfRange, "a scale must not be zero, got " + it->dump());
         t->SetLocalScale(s);
         ctx.PopField();
     }
@@ -107,7 +111,7 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
         if (layer < 0)
             ctx.Fail(LoadErrorKind::UnknownName, "unknown layer \"" + value.get<std::string>() + "\"");
         go->SetLayer(layer);
-    } else if (value.is_number()) {
+    } else if (value.is_number() || value.is_binary()) {
         int layer = 0;
         FieldCodec<int>::Read(layer, value, ctx);
         if (layer < 0 || layer > 31)

@@ -25,7 +25,7 @@ template <>
 struct FieldCodec<ParticleRange> {
     static void Read(ParticleRange& v, const Json& j, LoadContext& ctx) {
         float range[2];
-        if (j.is_number()) {
+        if (j.is_number() || j.is_binary()) {  // binary: a number beyond a double (reflect.h)
             FieldCodec<float>::Read(range[0], j, ctx);
             v = ParticleRange(range[0]);
         } else if (j.is_array() && j.size() == 2) {

@@ -14,12 +14,14 @@
 #include <tiny_gltf.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/math/matrix.h"
 #include "engine/platform/data_file.h"
@@ -210,6 +212,15 @@ std::string NodeName(int index) {
     return "nodes[" + std::to_string(index) + "]";
 }
 
+// Every index must name a vertex of its primitive. Empty when they do.
+std::string IndexFault(const std::vector<uint32_t>& indices, size_t vertices, const std::string& field) {
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] >= vertices)
+            return field + ": index " + std::to_string(i) + " is " + std::to_string(indices[i]) +
+                   ", beyond the " + std::to_string(vertices) + " vertices of the primitive";
+    return {};
+}
+
 struct Baker {
     const tinygltf::Model& model;
     std::vector<Vec3> v, n;
@@ -319,6 +330,8 @@ struct Baker {
         } else {
             for (uint32_t i = 0; i < count; ++i) local.push_back(i);
         }
+        if (std::string fault = IndexFault(local, count, field + ".indices"); !fault.empty())
+            return Fail(fault);
         if (local.size() > kMaxGltfIndices - idx.size())
             return Fail(field + ": the mesh would hold more than " + std::to_string(kMaxGltfIndices) +
                         " triangle indices");
@@ -326,7 +339,6 @@ struct Baker {
         // The file's fronts wind counter-clockwise; after the mirror they must wind clockwise, as the
         // engine's do, so each triangle's order is reversed.
         for (size_t i = 0; i + 2 < local.size(); i += 3) {
-            if (local[i] >= count || local[i + 1] >= count || local[i + 2] >= count) continue;
             idx.insert(idx.end(), {base + local[i], base + local[i + 2], base + local[i + 1]});
         }
         sm.indexCount = static_cast<uint32_t>(idx.size()) - sm.firstIndex;
@@ -345,6 +357,108 @@ std::string CheckImageUris(const tinygltf::Model& model) {
                    "\": only data embedded in the file or files beside it are read";
     }
     return {};
+}
+
+// ---- checks before the library reads the file (it would answer in its own words) ----
+
+struct GltfParts {
+    std::string_view json;
+    std::span<const uint8_t> bin;  // a .glb's binary chunk, or empty
+};
+
+// A .glb is a 12-byte header ("glTF", version 2, total length) and chunks of a length, a type and data:
+// first the JSON, then an optional binary one. Empty when sound, else what is wrong.
+std::string SplitGlb(std::span<const uint8_t> b, GltfParts& parts) {
+    const auto u32 = [&](size_t at) {
+        return uint32_t{b[at]} | (uint32_t{b[at + 1]} << 8) | (uint32_t{b[at + 2]} << 16) |
+               (uint32_t{b[at + 3]} << 24);
+    };
+    if (b.size() < 20) return "not a binary glTF file (" + std::to_string(b.size()) + " bytes, too short)";
+    if (u32(4) != 2) return "not a binary glTF file of version 2 (version " + std::to_string(u32(4)) + ")";
+    const size_t total = u32(8);
+    if (total > b.size() || total < 20)
+        return "the binary glTF header states " + std::to_string(total) + " bytes, but the file holds " +
+               std::to_string(b.size());
+    const size_t jsonLength = u32(12);
+    if (std::memcmp(b.data() + 16, "JSON", 4) != 0) return "the binary glTF's first chunk is not its JSON";
+    if (jsonLength > total - 20)
+        return "the binary glTF's JSON chunk claims " + std::to_string(jsonLength) +
+               " bytes, but the file holds " + std::to_string(total - 20) + " after its header";
+    parts.json = std::string_view(reinterpret_cast<const char*>(b.data() + 20), jsonLength);
+    const size_t next = 20 + jsonLength;
+    if (total - next < 8) return {};
+    const size_t binLength = u32(next);
+    if (std::memcmp(b.data() + next + 4, "BIN\0", 4) != 0) return {};  // other chunks may be skipped
+    if (binLength > total - next - 8)
+        return "the binary glTF's binary chunk claims " + std::to_string(binLength) +
+               " bytes, but the file holds " + std::to_string(total - next - 8) + " after its header";
+    parts.bin = b.subspan(next + 8, binLength);
+    return {};
+}
+
+// How many bytes buffer `buffer` brings, or nullopt when that is for the library to find out (a missing
+// file, a URI it refuses).
+std::optional<size_t> BufferBytes(const nlohmann::json& buffer, size_t index, const GltfParts& parts,
+                                  const fs::path& folder) {
+    const auto uri = buffer.find("uri");
+    if (uri == buffer.end()) {
+        if (index == 0 && !parts.bin.empty()) return parts.bin.size();
+        return std::nullopt;
+    }
+    if (!uri->is_string()) return std::nullopt;
+    const std::string& text = uri->get_ref<const std::string&>();
+    if (text.rfind("data:", 0) == 0) {
+        const size_t comma = text.find(";base64,");
+        if (comma == std::string::npos) return std::nullopt;
+        const std::string_view payload = std::string_view(text).substr(comma + 8);
+        size_t padding = 0;
+        for (size_t i = payload.size(); i > 0 && payload[i - 1] == '='; --i) ++padding;
+        const size_t whole = payload.size() / 4 * 3;
+        return whole - std::min({padding, size_t{2}, whole});
+    }
+    if (!PlainFileName(text)) return std::nullopt;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(folder / text, ec);
+    if (ec) return std::nullopt;
+    return static_cast<size_t>(size);
+}
+
+// A buffer must hold the bytes its byteLength states (the library says "File size mismatch" or quotes a
+// whole data URI). Empty when they do, else what is wrong.
+std::string BufferFault(const nlohmann::json& doc, const GltfParts& parts, const fs::path& folder) {
+    const auto buffers = doc.find("buffers");
+    if (buffers == doc.end() || !buffers->is_array()) return {};
+    for (size_t i = 0; i < buffers->size(); ++i) {
+        const nlohmann::json& buffer = (*buffers)[i];
+        if (!buffer.is_object() || !buffer.contains("byteLength") ||
+            !buffer["byteLength"].is_number_unsigned())
+            continue;
+        const size_t stated = buffer["byteLength"].get<size_t>();
+        const std::optional<size_t> held = BufferBytes(buffer, i, parts, folder);
+        if (held && *held < stated)
+            return "buffers[" + std::to_string(i) + "]: its byteLength is " + std::to_string(stated) +
+                   ", but its data holds " + std::to_string(*held) + " bytes";
+    }
+    return {};
+}
+
+// The file's structure and JSON, checked before the library reads them. Empty when sound.
+std::string GltfFileFault(std::span<const uint8_t> bytes, bool binary, const fs::path& folder) {
+    GltfParts parts;
+    if (binary) {
+        if (std::string fault = SplitGlb(bytes, parts); !fault.empty()) return fault;
+    } else {
+        parts.json = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    nlohmann::json doc;
+    try {
+        doc = ParseDataText(parts.json, "");
+    } catch (const LoadError& e) {
+        return "not a glTF file (" + e.message + ")";
+    }
+    if (!doc.is_object())
+        return std::string("not a glTF file (its JSON is ") + JsonKindName(doc) + ", not an object)";
+    return BufferFault(doc, parts, folder);
 }
 
 std::unique_ptr<Mesh> Bake(const tinygltf::Model& model, std::string& error) {
@@ -385,6 +499,10 @@ std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& err
         error = "mesh file " + file.error;
         return nullptr;
     }
+    if (fs::path(fullPath).extension() == ".glb" && file.bytes.rfind("glTF", 0) != 0) {
+        error = "not a binary glTF file (it does not start with \"glTF\")";
+        return nullptr;
+    }
     return LoadGltfMeshFromBytes(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size()),
         fs::path(fullPath).parent_path(), error);
@@ -407,6 +525,7 @@ std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes, cons
         tinygltf::Model model;
         std::string err, warn;
         const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+        if (error = GltfFileFault(bytes, binary, sandbox.folder); !error.empty()) return nullptr;
         const std::string base = sandbox.folder.string();
         const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
                                                              static_cast<unsigned int>(bytes.size()), base)

@@ -12,8 +12,9 @@
 // beside it (a plain file name as the URI, no folders, nothing absolute, no link out of the folder). The node
 // graph must be a tree: a node that is its own ancestor, or a walk that visits more nodes than the file
 // holds, is refused. Files (DataFileLimit::kMesh, the file and each buffer), vertex and index counts have
-// hard limits. Errors name glTF fields ("nodes[2].children"), never a machine path; Resources prefixes the
-// asset path.
+// hard limits. A file that is not JSON (or, named ".glb", not a sound binary glTF), a buffer holding fewer
+// bytes than its byteLength and an index beyond its primitive's vertices are refused. Errors name glTF
+// fields ("nodes[2].children"), never a machine path; Resources prefixes the asset path.
 #pragma once
 
 #include <cstddef>

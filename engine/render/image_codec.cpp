@@ -1,6 +1,9 @@
 #include "engine/render/image_codec.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -133,6 +136,30 @@ std::string JpegTableFault(std::span<const uint8_t> b) {
     return {};
 }
 
+// The decoder neither checks a PNG's CRCs nor says which chunk it stumbled on ("IEN", or nothing at all).
+// Each chunk up to IEND must lie inside the file and match its CRC. Empty when they do, else what is wrong.
+std::string PngChunkFault(std::span<const uint8_t> b) {
+    size_t pos = 8;
+    for (int index = 0; pos < b.size(); ++index) {
+        if (b.size() - pos < 12)
+            return "the file ends inside chunk " + std::to_string(index) + ", at byte " + std::to_string(pos);
+        const uint32_t length = BigEndian32(b.data() + pos);
+        const std::string type(reinterpret_cast<const char*>(b.data() + pos + 4), 4);
+        std::string name = "chunk " + std::to_string(index) + " (\"";
+        for (char c : type) name += std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
+        name += "\") at byte " + std::to_string(pos);
+        if (length > b.size() - pos - 12)
+            return name + " claims " + std::to_string(length) + " bytes, but the file holds " +
+                   std::to_string(b.size() - pos - 12) + " more";
+        const uint32_t stored = BigEndian32(b.data() + pos + 8 + length);
+        if (crc32(crc32(0, nullptr, 0), b.data() + pos + 4, length + 4) != stored)
+            return name + " fails its CRC check (the file is damaged)";
+        if (type == "IEND") return {};
+        pos += 12 + length;
+    }
+    return {};
+}
+
 // The refusal for an image of this size, or empty when it may be decoded.
 std::string SizeRefusal(uint64_t width, uint64_t height) {
     if (width > 0 && height > 0 && width <= ImageCodec::kMaxImageSide &&
@@ -172,6 +199,10 @@ bool ImageCodec::Probe(std::span<const uint8_t> bytes, int& width, int& height, 
         error = w == 0 || h == 0 ? "the image header states no pixels (" + std::to_string(w) + "x" +
                                        std::to_string(h) + ")"
                                  : SizeRefusal(w, h);
+        return false;
+    }
+    if (std::string fault = IsPng(bytes) ? PngChunkFault(bytes) : std::string(); !fault.empty()) {
+        error = "not a readable PNG image (" + fault + ")";
         return false;
     }
     int comp = 0;

@@ -96,19 +96,20 @@ void EventSystem::Update() {
         // Touches take over from the mouse: end its press so that nothing stays held.
         if (auto it = pointers_.find(Input::kMouseFingerId); it != pointers_.end()) {
             PointerEventData& m = it->second;
-            if (Obj(m.pointerPress) || Obj(m.pointerDrag)) ProcessRelease(m);
+            if (Obj(m.pointerPress) || Obj(m.pointerDrag)) ProcessRelease(m, Release::Forced);
             HandleEnterExit(m, nullptr);
         }
         for (const Touch& t : Input::touches()) {
             const bool pressed = t.phase == TouchPhase::Began;
-            const bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+            const bool cancelled = t.phase == TouchPhase::Canceled;
+            const bool released = t.phase == TouchPhase::Ended || cancelled;
             auto [it, isNew] = pointers_.try_emplace(t.fingerId);
             PointerEventData& d = it->second;
             if (isNew) {
                 d.pointerId = t.fingerId;
                 d.position = t.position;
             }
-            ProcessPointer(d, pressed, released, t.position);
+            ProcessPointer(d, pressed, released, t.position, cancelled ? Release::Forced : Release::Lifted);
             if (released) pointers_.erase(t.fingerId);
         }
         // Fingers that vanished without an end (a new runtime state) are released.
@@ -116,7 +117,7 @@ void EventSystem::Update() {
             bool live = it->first == Input::kMouseFingerId;
             for (const Touch& t : Input::touches()) live = live || t.fingerId == it->first;
             if (!live) {
-                ProcessRelease(it->second);
+                ProcessRelease(it->second, Release::Forced);
                 HandleEnterExit(it->second, nullptr);
                 it = pointers_.erase(it);
             } else {
@@ -127,7 +128,7 @@ void EventSystem::Update() {
     }
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         if (it->first != Input::kMouseFingerId) {
-            ProcessRelease(it->second);
+            ProcessRelease(it->second, Release::Forced);
             HandleEnterExit(it->second, nullptr);
             it = pointers_.erase(it);
         } else {
@@ -141,10 +142,11 @@ void EventSystem::Update() {
         d.pointerId = Input::kMouseFingerId;
         d.position = {m.x, m.y};
     }
-    ProcessPointer(d, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), {m.x, m.y});
+    ProcessPointer(d, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), {m.x, m.y}, Release::Lifted);
 }
 
-void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool released, Vec2 position) {
+void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool released, Vec2 position,
+                                 Release how) {
     const bool isTouch = d.pointerId != Input::kMouseFingerId;
     d.delta = position - d.position;
     d.position = position;
@@ -167,7 +169,7 @@ void EventSystem::ProcessPointer(PointerEventData& d, bool pressed, bool release
     const bool held = isTouch ? !released : Input::GetMouseButton(0) || released;
     if (held && !pressed) ProcessDrag(d);
     if (released) {
-        ProcessRelease(d);
+        ProcessRelease(d, how);
         if (isTouch) HandleEnterExit(d, nullptr);
     }
 }
@@ -223,11 +225,11 @@ void EventSystem::ProcessDrag(PointerEventData& d) {
         Execute<IDragHandler>(still, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
-void EventSystem::ProcessRelease(PointerEventData& d) {
+void EventSystem::ProcessRelease(PointerEventData& d, Release how) {
     GameObject* press = Obj(d.pointerPress);
     if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(Obj(d.pointerCurrentRaycast.gameObject));
-    if (press && press == clickHandler && d.eligibleForClick)
+    if (how == Release::Lifted && press && press == clickHandler && d.eligibleForClick)
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (GameObject* drag = Obj(d.pointerDrag); drag && d.dragging)
         Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
@@ -274,7 +276,7 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
 
 void EventSystem::ReleaseAllPointers() {
     for (auto& [id, d] : pointers_) {
-        ProcessRelease(d);
+        ProcessRelease(d, Release::Forced);
         HandleEnterExit(d, nullptr);
     }
     pointers_.clear();

@@ -7,7 +7,8 @@
 //                      it enters or leaves; touches enter on press and exit on release)
 //   down / up          the down to the nearest handler at or above the hit object; the up to that same
 //                      handler, wherever the pointer is released
-//   click              on release over the object that received the down
+//   click              on release over the object that received the down; a touch the system cancels,
+//                      and every release the event system forces (disabled, ReleaseAllPointers), never clicks
 //   begin drag / drag / end drag   to the nearest drag handler at or above the pressed object, once the
 //                      pointer moved more than pixelDragThreshold; a drag that begins on another object
 //                      than the pressed one cancels the click (a button inside a scroll view)
@@ -122,7 +123,7 @@ public:
     std::vector<RaycastResult> RaycastAll(Vec2 screenPosition) const;
     // The pointer's data of this frame, or nullptr when that pointer is not tracked.
     const PointerEventData* GetPointerData(int pointerId) const;
-    // Ends every press and drag at once (up, end drag, exit), e.g. when a screen closes.
+    // Ends every press and drag at once (up, end drag, exit; never a click), e.g. when a screen closes.
     void ReleaseAllPointers();
 
     template <class V>
@@ -143,9 +144,13 @@ protected:
     void OnDisable() override;
 
 private:
-    void ProcessPointer(PointerEventData& data, bool pressed, bool released, Vec2 position);
+    // Only a finger lifted or a mouse button let go may click. A release that is forced (the system cancelled
+    // the touch, the event system is disabled, a finger vanished, touches took over from the mouse) ends the
+    // press with up, end drag and exit only: a cancelled touch on Play must not start the level.
+    enum class Release { Lifted, Forced };
+    void ProcessPointer(PointerEventData& data, bool pressed, bool released, Vec2 position, Release how);
     void ProcessPress(PointerEventData& data);
-    void ProcessRelease(PointerEventData& data);
+    void ProcessRelease(PointerEventData& data, Release how);
     void ProcessMove(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);

@@ -259,7 +259,7 @@ TEST_F(AnimatorTest, EventsFireOnceWhenCrossedAndAtStateEntry) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"NoSuchMethod\" has no receiver on Curtain"));
 }
 
-TEST_F(AnimatorTest, LoopingClipFiresItsEventEveryCycle) {
+TEST_F(AnimatorTest, LoopingClipFiresItsEventEveryCycleAndWarnsOnceOfOneWithoutReceiver) {
     auto* clip = Resources::CreateInMemory<AnimationClip>();
     clip->SetLength(1.0f);
     clip->loop = true;
@@ -267,12 +267,18 @@ TEST_F(AnimatorTest, LoopingClipFiresItsEventEveryCycle) {
     clip->events.back().time = 0.5f;
     clip->events.back().functionName = "Boom";
     clip->events.back().floatParameter = 2.0f;
+    clip->events.push_back({});
+    clip->events.back().time = 0.25f;
+    clip->events.back().functionName = "NoSuchMethod";
     auto* ctrl = Resources::CreateInMemory<AnimatorController>();
     ctrl->layers.resize(1);
     ctrl->layers[0].states.push_back({"Spin", clip, 1.0f, false});
     animator->controller = ctrl;
+    log.Clear();
     Frames(26, 0.1f);  // 2.6 s: crossings at 0.5, 1.5, 2.5
     EXPECT_EQ(probe->booms.size(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "an event nothing receives is told once, not every cycle";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"NoSuchMethod\" has no receiver on Curtain"));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).loop);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 2.6f, 1e-3f);
 }

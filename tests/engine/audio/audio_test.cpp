@@ -266,7 +266,17 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedCleanly) {
         const char* what;
         std::vector<uint8_t> bytes;
         bool ogg;
+        const char* fault = "";  // a part of the error, when it matters
     };
+    std::vector<uint8_t> valid = Wav(2, 8000, 16, 1, {1, 2, 3, 4, 5, 6});
+    std::vector<uint8_t> lying = valid;
+    lying[40] = lying[41] = lying[42] = lying[43] = 0xff;  // data chunk claims 4 GiB
+    std::vector<uint8_t> floatWav = Wav(1, 8000, 32, 3, {0, 0, 0, 0});
+    const float samples[4] = {0.5f, 0.25f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
+    std::memcpy(floatWav.data() + 44, samples, sizeof samples);
+    std::vector<uint8_t> infiniteWav = floatWav;
+    const float inf = -std::numeric_limits<float>::infinity();
+    std::memcpy(infiniteWav.data() + 44 + 8, &inf, 4);
     std::vector<uint8_t> truncated = Wav(1, 8000, 16, 1, {1, 2, 3});
     truncated.resize(30);  // cut inside the fmt chunk
     std::vector<uint8_t> badOgg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0,
@@ -279,9 +289,12 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedCleanly) {
         {"zero channels", Wav(0, 8000, 16, 1, {0}), false},
         {"ogg garbage", badOgg, true},
         {"wav as ogg", Wav(1, 8000, 16, 1, {0}), true},
+        {"data chunk longer than the file", lying, false,
+         "the data chunk claims 4294967295 bytes, but the file holds 12 after its header"},
+        {"NaN sample", floatWav, false, "a sample that is not a finite number (sample 2 of 4)"},
+        {"infinite sample", infiniteWav, false, "a sample that is not a finite number (sample 2 of 4)"},
     };
     // Every prefix of a valid file decodes to at most its frames, or is refused; none reads past the end.
-    std::vector<uint8_t> valid = Wav(2, 8000, 16, 1, {1, 2, 3, 4, 5, 6});
     for (size_t n = 0; n <= valid.size(); ++n) {
         std::string error;
         auto clip = AudioClip::DecodeWav(std::vector<uint8_t>(valid.begin(), valid.begin() + n), error);
@@ -289,18 +302,12 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedCleanly) {
             EXPECT_LE(clip->samples(), 3) << n;
         }
     }
-    std::vector<uint8_t> lying = valid;
-    lying[40] = lying[41] = lying[42] = lying[43] = 0xff;  // data chunk claims 4 GiB
-    std::string lyingError;
-    auto lyingClip = AudioClip::DecodeWav(lying, lyingError);
-    ASSERT_TRUE(lyingClip) << lyingError;
-    EXPECT_EQ(lyingClip->samples(), 3) << "keeps what the file has";
-
     for (const Case& c : cases) {
         std::string error;
         auto clip = c.ogg ? AudioClip::DecodeOgg(c.bytes, error) : AudioClip::DecodeWav(c.bytes, error);
         EXPECT_FALSE(clip) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
     }
 }
 
@@ -421,17 +428,10 @@ TEST_F(Audio, HostileSoundFilesAreRefusedWithTheirFault) {
     std::filesystem::remove_all(dir);
 }
 
-// A NaN or infinite sample is silence: it neither passes the mixer's clamp nor drowns the other voices.
+// A NaN or infinite sample (a WAV file refuses them; code may still make one) is silence in the mix: it
+// neither passes the mixer's clamp nor drowns the other voices.
 TEST(AudioMixer, NonFiniteSamplesAreSilenced) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    std::string error;
-    std::vector<uint8_t> floatWav = Wav(1, 8000, 32, 3, {0, 0, 0, 0});
-    const float samples[4] = {nan, inf, -inf, 0.5f};
-    std::memcpy(floatWav.data() + 44, samples, sizeof samples);
-    auto clip = AudioClip::DecodeWav(floatWav, error);
-    ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->data(), (std::vector<float>{0.0f, 0.0f, 0.0f, 0.5f})) << "decoded as silence";
-
     std::vector<AudioVoice> voices(2);
     voices[0].samples = std::make_shared<const std::vector<float>>(std::vector<float>{nan, inf, -inf, nan});
     voices[1].samples =

@@ -116,8 +116,16 @@ TEST_F(HostileData, Scenes) {
     const char* f = "scenes/Hostile.json";
     const std::vector<Case> cases = {
         {"syntax", "{\"objects\": [", LoadErrorKind::Syntax, f, "", "", "not valid JSON"},
-        {"number overflow", Scene(Recorder("\"value\": 1e400")), LoadErrorKind::OutOfRange, f, "", "",
-         "1e400"},
+        {"number overflow", Scene(Recorder("\"value\": 1e400")), LoadErrorKind::OutOfRange, f, "X",
+         "Recorder.value", "got 1e400"},
+        {"number overflow in a vector", Scene("{\"name\": \"X\", \"position\": [0, -1e400, 0]}"),
+         LoadErrorKind::OutOfRange, f, "X", "position[1]", "got -1e400"},
+        {"number overflow as a name", Scene("{\"name\": 2e999}"), LoadErrorKind::WrongType, f, "", "name",
+         "got a number too large"},
+        {"zero scale", Scene("{\"name\": \"X\", \"scale\": 0}"), LoadErrorKind::OutOfRange, f, "X", "scale",
+         "a scale must not be zero"},
+        {"flat scale", Scene("{\"name\": \"P\", \"children\": [{\"name\": \"X\", \"scale\": [1, 0, 1]}]}"),
+         LoadErrorKind::OutOfRange, f, "P/X", "scale", "a scale must not be zero"},
         {"not an object", "[1, 2]", LoadErrorKind::WrongType, f, "", "", "got a list"},
         {"extra top-level key", "{\"objects\": [], \"object\": 1}", LoadErrorKind::UnknownKey, f, "",
          "object"},
@@ -211,8 +219,8 @@ TEST_F(HostileData, Templates) {
     const char* f = "templates/Bad.json";
     const std::vector<Case> cases = {
         {"syntax", "{\"object\": {", LoadErrorKind::Syntax, f, "", ""},
-        {"number overflow", "{\"object\": {\"position\": [1e400, 0, 0]}}", LoadErrorKind::OutOfRange, f, "",
-         ""},
+        {"number overflow", "{\"object\": {\"position\": [1e400, 0, 0]}}", LoadErrorKind::OutOfRange, f,
+         "GameObject", "position[0]", "1e400"},
         {"no object", "{\"objects\": []}", LoadErrorKind::Invalid, f, "", ""},
         {"extra key", "{\"object\": {}, \"other\": 1}", LoadErrorKind::UnknownKey, f, "", "other"},
         {"name is a number", "{\"object\": {\"name\": 5}}", LoadErrorKind::WrongType, f, "", "name"},
@@ -253,7 +261,9 @@ TEST_F(HostileData, DataAssets) {
     const std::string t = "{\"type\": \"HostileRecord\", ";
     const std::vector<Case> cases = {
         {"syntax", "{\"type\": ", LoadErrorKind::Syntax, f, "", ""},
-        {"number overflow", t + "\"speed\": -1e400}", LoadErrorKind::OutOfRange, f, "", ""},
+        {"number overflow", t + "\"speed\": -1e400}", LoadErrorKind::OutOfRange, f, "Bad", "speed", "-1e400"},
+        {"whole number overflow", t + "\"items\": [], \"count\": 1E+400}", LoadErrorKind::OutOfRange, f,
+         "Bad", "count", "1E+400"},
         {"no type", "{\"count\": 1}", LoadErrorKind::Invalid, f, "", "type"},
         {"not a data asset class", "{\"type\": \"Recorder\"}", LoadErrorKind::UnknownName, f, "", "type"},
         {"name is a number", t + "\"name\": 5}", LoadErrorKind::WrongType, f, "", "name"},
@@ -300,6 +310,12 @@ TEST_F(HostileData, Materials) {
 }
 
 TEST_F(HostileData, Controllers) {
+    Resources::RegisterText("clips/Still", R"({"type": "AnimationClip", "loop": true})");
+    Resources::RegisterText("clips/Pose", R"({"type": "AnimationClip", "curves": [{"type": "Transform",
+        "property": "localScale", "curves": [[[0, 1]], [[0, 1]], [[0, 1]]]}]})");
+    // Cached before the table: they are sound, and stay loaded whatever refers to them.
+    ASSERT_NE(Resources::LoadAsset("clips/Still"), nullptr);
+    ASSERT_NE(Resources::LoadAsset("clips/Pose"), nullptr);
     const char* f = "controllers/Bad.json";
     const std::string head =
         R"({"type": "AnimatorController", "parameters": [{"name": "In", "type": "Trigger"}], )";
@@ -320,6 +336,16 @@ TEST_F(HostileData, Controllers) {
          LoadErrorKind::UnknownName, f, "Bad", "layers[0].defaultState"},
         {"parameter kind 99", R"({"type": "AnimatorController", "parameters": [{"name": "P", "type": 99}]})",
          LoadErrorKind::OutOfRange, f, "Bad", "parameters[0].type"},
+        {"no layers", R"({"type": "AnimatorController"})", LoadErrorKind::Invalid, f, "Bad", "layers",
+         "no layers"},
+        {"layer without states", head + R"("layers": [{"name": "Base"}]})", LoadErrorKind::Invalid, f, "Bad",
+         "layers[0].states", "layer \"Base\" has no states"},
+        {"looping clip of no length",
+         head + R"("layers": [{"states": [{"name": "A"}, {"name": "B", "clip": "@clips/Still"}]}]})",
+         LoadErrorKind::Invalid, f, "Bad", "layers[0].states[1].clip", "its clip \"Still\" lasts 0 seconds"},
+        {"looping state of a clip of no length",
+         head + R"("layers": [{"states": [{"name": "A", "clip": "@clips/Pose", "loop": true}]}]})",
+         LoadErrorKind::Invalid, f, "Bad", "layers[0].states[0].clip", "lasts 0 seconds"},
         {"condition mode 99",
          head + R"("layers": [{"states": [{"name": "A"}], "anyStateTransitions": [{"to": "A",
              "conditions": [{"parameter": "In", "mode": 99}]}]}]})",
@@ -347,6 +373,14 @@ TEST_F(HostileData, Clips) {
          LoadErrorKind::WrongType, f, "Bad", "events[0].time"},
         {"negative length", R"({"type": "AnimationClip", "length": -1})", LoadErrorKind::Invalid, f, "Bad",
          "length"},
+        {"keys out of time order",
+         R"({"type": "AnimationClip", "curves": [{"type": "Transform", "property": "localScale",
+             "curves": [[[0, 1], [1, 2], [0.5, 3]]]}]})",
+         LoadErrorKind::Invalid, f, "Bad", "curves[0].curves[0][2]", "this one at 0.5 follows one at 1"},
+        {"two keys at one time",
+         R"({"type": "AnimationClip", "curves": [{"type": "Transform", "property": "localScale",
+             "curves": [[[0, 1]], [[0, 1], [0, 2]]]}]})",
+         LoadErrorKind::Invalid, f, "Bad", "curves[0].curves[1][1]", "each later than the one before"},
     };
     Expect(cases, [&](const Case& c) { Resources::BuildAssetText(c.text, "clips/Bad"); });
 }

@@ -64,6 +64,8 @@ protected:
         }
         ASSERT_EQ(bytes.size(), 102u);
         ASSERT_TRUE(WriteAllTextAtomic(root / "assets/models/tri.bin", bytes));
+        ASSERT_TRUE(WriteAllTextAtomic(root / "assets/models/bad_index.bin",
+                                       bytes.substr(0, 100) + std::string("\x07\0", 2)));
         ASSERT_TRUE(WriteAllTextAtomic(root / "secret.bin", bytes));
         fs::create_symlink(root / "secret.bin", root / "assets/models/link.bin");
     }
@@ -143,6 +145,18 @@ TEST_F(HostileAssets, GltfFilesAreRefusedWithTheFieldAtFault) {
         {"bad_indices", [](nlohmann::json& m) { m["accessors"][3]["count"] = 1000; },
          "meshes[0].primitives[0].indices: accessors[3] cannot be read (integer indices"},
         {"missing_buffer", uri("nowhere.bin"), "File not found : nowhere.bin"},
+        {"index_beyond_vertices",
+         [](nlohmann::json& m) {
+             m["buffers"][0]["uri"] = "bad_index.bin";  // the triangle's indices 0, 1, 2 end in 0, 1, 7
+         },
+         "meshes[0].primitives[0].indices: index 2 is 7, beyond the 3 vertices of the primitive"},
+        {"buffer_file_too_short", [](nlohmann::json& m) { m["buffers"][0]["byteLength"] = 200; },
+         "buffers[0]: its byteLength is 200, but its data holds 102 bytes"},
+        {"data_uri_too_short",
+         [](nlohmann::json& m) {
+             m["buffers"][0]["uri"] = "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA";
+         },
+         "buffers[0]: its byteLength is 102, but its data holds 12 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +172,48 @@ TEST_F(HostileAssets, GltfFilesAreRefusedWithTheFieldAtFault) {
         EXPECT_NE(line.find(asset + ": " + c.fault), std::string::npos) << line;
         EXPECT_EQ(line.find(root.string()), std::string::npos) << "no machine path: " << line;
     }
+    // Files that are not glTF at all: each told in our words, not the library's.
+    nlohmann::json glbJson = Triangle();
+    glbJson["buffers"][0].erase("uri");
+    const std::string glbText = glbJson.dump();
+    auto glb = [&](uint32_t version, uint32_t total, uint32_t jsonLength, const std::string& tail) {
+        std::string b = "glTF";
+        for (uint32_t v : {version, total, jsonLength})
+            for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<char>((v >> shift) & 0xff));
+        return b + "JSON" + tail;
+    };
+    const std::string binChunk = std::string("\x66\0\0\0BIN\0", 8);  // claims 102 bytes, holds none
+    struct FileCase {
+        const char* asset;
+        std::string bytes;
+        const char* fault;
+    };
+    const std::vector<FileCase> files = {
+        {"models/random.glb", "\x13\x37 some random bytes \xff\xfe",
+         "not a binary glTF file (it does not start with \"glTF\")"},
+        {"models/words.gltf", "hello, I am not JSON",
+         "not a glTF file (not valid JSON: parse error at line 1"},
+        {"models/list.gltf", "[1, 2]", "not a glTF file (its JSON is a list, not an object)"},
+        {"models/version.glb", glb(1, 20, 0, ""), "not a binary glTF file of version 2 (version 1)"},
+        {"models/long_header.glb", glb(2, 5000, 0, ""),
+         "the binary glTF header states 5000 bytes, but the file holds 20"},
+        {"models/long_json.glb", glb(2, 24, 900, "{}  "),
+         "the binary glTF's JSON chunk claims 900 bytes, but the file holds 4 after its header"},
+        {"models/bad_json.glb", glb(2, 24, 4, "{{{{"), "not a glTF file (not valid JSON"},
+        {"models/short_bin.glb",
+         glb(2, static_cast<uint32_t>(20 + glbText.size() + 8), static_cast<uint32_t>(glbText.size()),
+             glbText + binChunk),
+         "the binary glTF's binary chunk claims 102 bytes, but the file holds 0 after its header"},
+    };
+    for (const FileCase& c : files) {
+        SCOPED_TRACE(c.asset);
+        Write(c.asset, c.bytes);
+        log.Clear();
+        EXPECT_EQ(Resources::LoadAsset(c.asset), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.asset) + ": " + c.fault))
+            << (log.Lines().empty() ? "nothing logged" : log.Lines().back().text);
+    }
+
     // The same file with its buffer beside it, or embedded, loads.
     nlohmann::json sibling = Triangle();
     sibling["buffers"][0]["uri"] = "tri.bin";
@@ -200,12 +256,30 @@ TEST_F(HostileAssets, ImagesAreRefusedWithTheirFault) {
     const size_t sos = undefinedTable.find("\xff\xda");
     ASSERT_NE(sos, std::string::npos);
     undefinedTable[sos + 6] = 0x22;
+    // A sound PNG whose pixel data is then damaged, or whose data chunk claims 2 GB.
+    std::vector<uint8_t> pngBytes = ImageCodec::EncodePNG(rgba.data(), 8, 8, false);
+    const std::string png(pngBytes.begin(), pngBytes.end());
+    const size_t idat = png.find("IDAT") - 4;
+    ASSERT_LT(idat, png.size());
+    std::string badCrc = png;
+    badCrc[idat + 9] = static_cast<char>(badCrc[idat + 9] ^ 0x10);
+    std::string hugeChunk = png;
+    hugeChunk[idat] = 0x7f;
+    const std::string chunk = "chunk 1 (\"IDAT\") at byte " + std::to_string(idat);
     struct Case {
         const char* file;
         std::string bytes;
-        const char* fault;
+        std::string fault;
     };
     const std::vector<Case> cases = {
+        {"textures/bad_crc.png", badCrc, "not a readable PNG image (" + chunk + " fails its CRC check"},
+        {"textures/huge_chunk.png", hugeChunk,
+         "not a readable PNG image (" + chunk + " claims " +
+             std::to_string((0x7fu << 24) | (uint8_t(png[idat + 1]) << 16) | (uint8_t(png[idat + 2]) << 8) |
+                            uint8_t(png[idat + 3])) +
+             " bytes, but the file holds"},
+        {"textures/cut.png", png.substr(0, png.size() - 20),
+         "not a readable PNG image (" + chunk + " claims"},
         {"textures/oversize.png", PngHeader(100000, 100000),
          "the image is too large to decode (100000x100000"},
         {"textures/too_many_pixels.png", PngHeader(8000, 8000),
@@ -227,6 +301,8 @@ TEST_F(HostileAssets, ImagesAreRefusedWithTheirFault) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string(c.file) + ": " + c.fault))
             << (log.Lines().empty() ? "nothing logged" : log.Lines().back().text);
     }
+    Write("textures/fine.png", png);
+    EXPECT_NE(Resources::LoadAsset("textures/fine.png"), nullptr);
     // A file larger than any image may be is refused before it is read (sparse: costs no disk).
     std::ofstream(root / "assets/textures/huge.png").close();
     fs::resize_file(root / "assets/textures/huge.png", DataFileLimit::kImage + 1);

@@ -65,7 +65,7 @@ TEST_F(ImageTest, RefusesOversizedBrokenAndEmptyData) {
         {"too wide", WithPngSize(good, ImageCodec::kMaxImageSide + 1, 4), "too large"},
         {"too many pixels", WithPngSize(good, 8000, 8000), "too large"},
         {"huge both ways", WithPngSize(good, 0x7FFFFFFF, 0x7FFFFFFF), ""},
-        {"truncated", truncated, "could not be decoded"},
+        {"truncated", truncated, "not a readable PNG image (the file ends inside chunk 1"},
         {"not an image", garbage, "not a PNG or JPEG image"},
         {"empty", {}, "empty"},
     };

@@ -26,6 +26,20 @@ public:
     void OnPointerDown(PointerEventData&) override { throw std::runtime_error("boom"); }
 };
 ENGINE_REGISTER(UiThrower) {}
+struct UiPressRecorder : public Component,
+                         public IPointerDownHandler,
+                         public IPointerUpHandler,
+                         public IPointerClickHandler,
+                         public IPointerExitHandler {
+    ENGINE_OBJECT(UiPressRecorder, Component)
+public:
+    std::string log;
+    void OnPointerDown(PointerEventData&) override { log += "down "; }
+    void OnPointerUp(PointerEventData&) override { log += "up "; }
+    void OnPointerClick(PointerEventData&) override { log += "click "; }
+    void OnPointerExit(PointerEventData&) override { log += "exit "; }
+};
+ENGINE_REGISTER(UiPressRecorder) {}
 
 namespace {
 
@@ -71,6 +85,55 @@ TEST_F(UIEventsTest, ButtonClicksOnPressAndReleaseOverIt) {
     InputInjector::TouchEnd(0);
     Frames(2);
     EXPECT_EQ(clicks, 2);
+}
+
+// Only a finger lifted (or the mouse button let go) over the pressed object clicks; a release the system
+// or the event system forces ends the press with up and exit and no click.
+TEST_F(UIEventsTest, AForcedReleaseEndsThePressWithoutAClick) {
+    struct Case {
+        const char* name;
+        void (*release)(EventSystem*);
+    };
+    const Case cases[] = {
+        {"lifted", [](EventSystem*) { InputInjector::TouchEnd(0); }},
+        {"cancelled by the system", [](EventSystem*) { InputInjector::TouchCancel(0); }},
+        {"event system disabled", [](EventSystem* es) { es->SetEnabled(false); }},
+        {"all pointers released", [](EventSystem* es) { es->ReleaseAllPointers(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* rt = Add("Target", canvasObject, {200, 100});
+        rt->gameObject()->AddComponent<Image>();
+        auto* rec = rt->gameObject()->AddComponent<UiPressRecorder>();
+        EventSystem* es = EventSystem::Current();
+        ASSERT_NE(es, nullptr);
+        InputInjector::TouchBegin(0, {400, 300});
+        Frame();
+        Frame();  // held across frames
+        c.release(es);
+        Frames(2);
+        const bool lifted = std::string(c.name) == "lifted";
+        EXPECT_EQ(rec->log, lifted ? "down up click exit " : "down up exit ");
+        es->SetEnabled(true);
+        if (!lifted) InputInjector::TouchEnd(0);
+        Frames(2);
+        GameObject::Destroy(rt->gameObject());
+        Frame();
+    }
+}
+
+// The runtime's end disables the event system while a finger may still hold a button (the parents' Quit).
+TEST_F(UIEventsTest, TearingDownTheRuntimeClicksNothingAFingerHolds) {
+    // A canvas made after the event system outlives it at the end (objects go in the order they came).
+    GameObject* later = GameObject::Create("Later canvas");
+    later->AddComponent<RectTransform>();
+    later->AddComponent<Canvas>();
+    int clicks = 0;
+    MakeButton(later, {200, 100}, {0, 0}, &clicks);
+    InputInjector::TouchBegin(1, {400, 300});
+    Frames(2);
+    runtime.reset();
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(UIEventsTest, TopmostGraphicTakesThePressAndMasksClip) {
