@@ -36,6 +36,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/task_frames.h"
+
 namespace Engine {
 
 class Component;
@@ -69,6 +71,9 @@ public:
             wait.seconds = seconds;
             if (wait.condition) wait.condition = nullptr;
         }
+        // Frames come from the current scheduler's pool, next to the other tasks' (task_frames.h).
+        static void* operator new(std::size_t size) { return TaskFramePool::AllocateFrame(size); }
+        static void operator delete(void* frame) noexcept { TaskFramePool::FreeFrame(frame); }
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
