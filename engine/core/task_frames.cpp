@@ -9,15 +9,29 @@ namespace Engine {
 
 namespace {
 
-// Every frame starts with this header; the coroutine sees the memory behind it. Its size keeps the frame
-// at the alignment the default operator new gives.
-struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) FrameHeader {
-    TaskFramePool* pool;  // null: the frame came from the heap
-    uint32_t sizeClass;
+// Blocks are aligned to their size, so a slot finds its block, and the block's first line says whose it
+// is and which class its slots are: frames carry no header of their own.
+constexpr std::align_val_t kBlockAlignment{TaskFramePool::kBlockBytes};
+
+struct BlockHeader {
+    TaskFramePool* pool;
 };
 
-// Slots are whole multiples of a cache line: aligned blocks keep each frame on as few lines as it needs.
-constexpr std::align_val_t kBlockAlignment{64};
+BlockHeader* BlockOf(void* slot) {
+    return reinterpret_cast<BlockHeader*>(reinterpret_cast<uintptr_t>(slot) &
+                                          ~(uintptr_t{TaskFramePool::kBlockBytes} - 1));
+}
+
+size_t ClassOf(size_t size) {
+    return (size - 1) / TaskFramePool::kLineBytes;
+}
+
+// Frames made while no runtime is current (a task built before the runtime, a test helper). It is never
+// released: frames may be freed from it at any time.
+TaskFramePool* ProcessPool() {
+    static TaskFramePool* const pool = TaskFramePool::Create();
+    return pool;
+}
 
 }  // namespace
 
@@ -42,15 +56,17 @@ void* TaskFramePool::Take(size_t cls) {
         free_[cls] = slot->next;
         return slot;
     }
-    const size_t bytes = (cls + 1) * kClassBytes;
-    if (static_cast<size_t>(end_ - cursor_) < bytes) {
+    const size_t bytes = (cls + 1) * kLineBytes;
+    if (static_cast<size_t>(end_[cls] - cursor_[cls]) < bytes) {
         blocks_.reserve(blocks_.size() + 1);
-        cursor_ = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
-        end_ = cursor_ + kBlockBytes;
-        blocks_.push_back(cursor_);
+        char* block = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
+        blocks_.push_back(block);
+        reinterpret_cast<BlockHeader*>(block)->pool = this;
+        cursor_[cls] = block + kLineBytes;  // after the header's line
+        end_[cls] = block + kBlockBytes;
     }
-    void* slot = cursor_;
-    cursor_ += bytes;
+    void* slot = cursor_[cls];
+    cursor_[cls] += bytes;
     return slot;
 }
 
@@ -61,33 +77,22 @@ void TaskFramePool::Give(void* slot, size_t cls) noexcept {
 }
 
 void* TaskFramePool::AllocateFrame(size_t size) {
-    const size_t total = size + sizeof(FrameHeader);
+    if (size == 0 || size > kClassCount * kLineBytes) return ::operator new(size);
     Runtime* rt = Runtime::TryCurrent();
-    TaskFramePool* pool = rt ? rt->tasks().framePool() : nullptr;
-    FrameHeader* header;
-    if (pool && total <= kClassCount * kClassBytes) {
-        const size_t cls = (total - 1) / kClassBytes;
-        header = static_cast<FrameHeader*>(pool->Take(cls));
-        header->pool = pool;
-        header->sizeClass = static_cast<uint32_t>(cls);
-        ++pool->holds_;
-    } else {
-        header = static_cast<FrameHeader*>(::operator new(total));
-        header->pool = nullptr;
-        header->sizeClass = 0;
-    }
-    return header + 1;
+    TaskFramePool* pool = rt ? rt->tasks().framePool() : ProcessPool();
+    void* slot = pool->Take(ClassOf(size));
+    ++pool->holds_;
+    return slot;
 }
 
-void TaskFramePool::FreeFrame(void* frame) noexcept {
+void TaskFramePool::FreeFrame(void* frame, size_t size) noexcept {
     if (!frame) return;
-    FrameHeader* header = static_cast<FrameHeader*>(frame) - 1;
-    TaskFramePool* pool = header->pool;
-    if (!pool) {
-        ::operator delete(header);
+    if (size == 0 || size > kClassCount * kLineBytes) {
+        ::operator delete(frame);
         return;
     }
-    pool->Give(header, header->sizeClass);
+    TaskFramePool* pool = BlockOf(frame)->pool;
+    pool->Give(frame, ClassOf(size));
     pool->Drop();
 }
 

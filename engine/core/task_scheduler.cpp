@@ -23,7 +23,7 @@ bool Task::ChildAwaiter::await_ready() {
 }
 
 void Task::ChildAwaiter::await_suspend(Handle parent) {
-    parent.promise().wait = {WaitKind::Task, 0.0f, {}, started};
+    parent.promise().wait = {WaitKind::Task, 0.0f, started, nullptr};
 }
 
 TaskScheduler::TaskScheduler() : framePool_(TaskFramePool::Create()) {}
@@ -169,9 +169,9 @@ bool TaskScheduler::IsDue(uint32_t index) const {
         case WaitKind::SecondsRealtime:
             return Time::unscaledTime() - hosts_[index].waitStart >= w.seconds - 1e-5f;
         case WaitKind::Until:
-            return !w.condition || w.condition();
+            return !w.condition || !*w.condition || (*w.condition)();
         case WaitKind::While:
-            return !w.condition || !w.condition();
+            return !w.condition || !*w.condition || !(*w.condition)();
         case WaitKind::Task:
             return !IsRunning(w.task);
     }
