@@ -61,6 +61,8 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.headless = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--first-frame") {
+            options.firstFrame = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--kiosk") {
@@ -146,6 +148,7 @@ std::string AppUsage() {
            "  --language CODE     play in that language (en, fr, de, es, it, pt, nl, zh-Hans, zh-Hant, ja,\n"
            "                      ar...) instead of the desktop's\n"
            "  --verbose           also print the game's log lines on stderr\n"
+           "  --first-frame       start, show the first frame and quit (to time the start-up)\n"
            "  --help              this text\n";
 }
 

@@ -63,6 +63,13 @@ int main(int argc, char** argv) {
     Engine::Display::SetTitle("Worbel Colors");
     const bool windowed = !Engine::Display::isHeadless();
 
+    if (options.firstFrame) {
+        if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
+        Engine::SceneManager::LoadScene("Boot");
+        runtime.Step(1.0f / kFramesPerSecond);
+        return 0;
+    }
+
     if (options.autoplay.empty()) {
         if (!windowed) return Fail("no display to open a window on; try --headless --autoplay all");
         App::ApplyWindowChoice(window);

@@ -15,6 +15,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 
+#include <btBulletCollisionCommon.h>
+
+#include "bench/paired.h"
+
 using namespace Engine;
 
 namespace {
@@ -54,6 +58,7 @@ struct BigScene {
     std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>();
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<Ray> rays;
+    std::vector<Collider*> colliders;
     long triangles = 0;
 
     BigScene() {
@@ -69,13 +74,15 @@ struct BigScene {
             if (i % 2 == 0) {
                 meshes.push_back(BumpySphere(25, 40, Random::Range(0.05f, 0.3f)));
                 triangles += meshes.back()->triangleCount();
-                go->AddComponent<MeshCollider>()->SetSharedMesh(meshes.back().get());
+                auto* mesh = go->AddComponent<MeshCollider>();
+                mesh->SetSharedMesh(meshes.back().get());
+                colliders.push_back(mesh);
             } else if (i % 3 == 0) {
-                go->AddComponent<BoxCollider>();
+                colliders.push_back(go->AddComponent<BoxCollider>());
             } else if (i % 3 == 1) {
-                go->AddComponent<SphereCollider>();
+                colliders.push_back(go->AddComponent<SphereCollider>());
             } else {
-                go->AddComponent<CapsuleCollider>();
+                colliders.push_back(go->AddComponent<CapsuleCollider>());
             }
         }
         Physics::SyncTransforms();  // builds the triangle trees once, outside the timing
@@ -130,6 +137,59 @@ void BM_RaycastAll(benchmark::State& state) {
     state.counters["hitsPerCast"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastAll)->Unit(benchmark::kMicrosecond);
+
+// Rays that hit nothing (they start beside the cube and point away from it), against their floor: the
+// same rays through a bare Bullet broadphase holding the colliders' boxes, with a callback that takes
+// nothing. The difference is the query's fixed cost. Goal: ratio <= 1.5.
+struct NoCandidates : btBroadphaseRayCallback {
+    bool process(const btBroadphaseProxy*) override { return true; }
+};
+
+void BM_RayMissAgainstBareBroadphase(benchmark::State& state) {
+    BigScene& scene = Scene();
+    btDbvtBroadphase bare;
+    for (Collider* c : scene.colliders) {
+        const Bounds b = c->bounds();
+        const Vec3 lo = b.Min(), hi = b.Max();
+        bare.createProxy(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z), 0, nullptr, 1, -1,
+                         nullptr);
+    }
+    std::vector<Ray> misses;
+    for (int i = 0; i < 1024; ++i)
+        misses.push_back(Ray({Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), -5.0f},
+                             {Random::Range(-0.3f, 0.3f), Random::Range(-0.3f, 0.3f), -1.0f}));
+    const float kMax = 1000.0f;
+    size_t hits = 0;
+    Bench::PairedResult result;
+    for (auto _ : state) {
+        result = Bench::RunPaired(
+            21, 100,
+            [&] {
+                for (const Ray& r : misses) {
+                    RaycastHit hit;
+                    hits += Physics::Raycast(r, hit, kMax) ? 1 : 0;
+                }
+            },
+            [&] {
+                for (const Ray& r : misses) {
+                    NoCandidates cb;
+                    const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+                    const Vec3 d = r.direction.Normalized();
+                    const btVector3 dir(d.x, d.y, d.z);
+                    for (int i = 0; i < 3; ++i) {
+                        cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+                    }
+                    cb.m_lambda_max = kMax;
+                    bare.rayTest(from, from + dir * kMax, cb);
+                }
+            });
+    }
+    Bench::Report(state, result, 1e9 / static_cast<double>(misses.size()));
+    state.counters["hits"] = static_cast<double>(hits);
+    state.SetLabel("subject_us/floor_us in ns per ray here; goal: ratio <= 1.5, hits = 0");
+}
+BENCHMARK(BM_RayMissAgainstBareBroadphase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One collider moved before every cast: the sync finds and updates it.
 void BM_RaycastAfterAMove(benchmark::State& state) {

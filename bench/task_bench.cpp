@@ -1,5 +1,6 @@
-// The frame-task pass with N tasks waiting one frame each, against its floor: a bare loop resuming the
-// same number of std::coroutine_handles whose bodies do the same work.
+// The frame-task pass with N tasks waiting one frame each, against two floors: a bare loop resuming the
+// same number of std::coroutine_handles whose bodies do the same work on the same components, and a bare
+// loop whose coroutines only count in their own frames (what a resume costs with nothing else around).
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -24,6 +25,15 @@ public:
             co_await NextFrame();
         }
     }
+    // The body of the bare counters below, as a task.
+    Task Count(int* sink) {
+        int counted = 0;
+        for (;;) {
+            ++counted;
+            *sink = counted;
+            co_await NextFrame();
+        }
+    }
 
 protected:
     void OnCreate() override { SetWantsUpdates(false); }
@@ -44,6 +54,15 @@ struct Bare {
 Bare BareLoop(Waiter& waiter) {
     for (;;) {
         ++waiter.steps;
+        co_await std::suspend_always{};
+    }
+}
+
+Bare BareCounter(int* sink) {
+    int steps = 0;
+    for (;;) {
+        ++steps;
+        *sink = steps;
         co_await std::suspend_always{};
     }
 }
@@ -76,6 +95,39 @@ void BM_TaskPassAgainstBareResumeLoop(benchmark::State& state) {
     state.SetLabel("goal: ratio <= 3");
 }
 BENCHMARK(BM_TaskPassAgainstBareResumeLoop)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The scheduler's own cost: tasks and bare coroutines with the same body, which touches nothing but its
+// frame, allocated one after another (the tasks between their objects, as a scene creates them).
+void BM_TaskPassAgainstBareCounters(benchmark::State& state) {
+    Log::SetQuiet(true);
+    const int count = static_cast<int>(state.range(0));
+    Runtime rt;
+    int sink = 0;
+    for (int i = 0; i < count; ++i) {
+        auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+        w->StartTask(w->Count(&sink));
+    }
+    std::vector<std::coroutine_handle<>> bare;
+    for (int i = 0; i < count; ++i) bare.push_back(BareCounter(&sink).handle);
+    rt.Step(0.02f);
+    Bench::PairedResult result;
+    for (auto _ : state) {
+        result = Bench::RunPaired(
+            21, count >= 100000 ? 5 : 40, [&] { rt.Step(0.02f); },
+            [&] {
+                for (std::coroutine_handle<> h : bare) h.resume();
+                benchmark::DoNotOptimize(sink);
+            });
+    }
+    for (std::coroutine_handle<> h : bare) h.destroy();
+    Bench::Report(state, result);
+    state.SetLabel("goal: ratio <= 3");
+}
+BENCHMARK(BM_TaskPassAgainstBareCounters)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-dejavu-core fonts-droid-fallback
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl1-mesa-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libbullet-dev libtinygltf-dev libvorbis-dev
+  libbullet-dev libtinygltf-dev libvorbis-dev libdeflate-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-apps
   # clang with its libFuzzer and sanitizer runtimes builds the fuzz programs (scripts/fuzz)

@@ -76,9 +76,23 @@ Runtime::~Runtime() {
     g_current = nullptr;
 }
 
+size_t Runtime::NewSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+EngineSystem* Runtime::FindSystem(const std::type_info& type, size_t slot) const {
+    auto it = systemsByType_.find(type);
+    if (it == systemsByType_.end()) return nullptr;
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = it->second;
+    return it->second;
+}
+
 void Runtime::AddSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& s = *system;
     systemsByType_[typeid(s)] = system.get();
+    systemSlots_.clear();  // a class may now find another system
     systems_.push_back(std::move(system));
 }
 
@@ -117,6 +131,7 @@ void Runtime::Shutdown() {
         if (h.onStop) h.onStop();
     systems_.clear();
     systemsByType_.clear();
+    systemSlots_.clear();
     objects_.clear();
     creationOrder_.clear();
     updateList_.clear();

@@ -97,10 +97,13 @@ public:
 
     // Systems, reached by class. Engine modules register factories that every runtime instantiates.
     void AddSystem(std::unique_ptr<EngineSystem> system);
+    // Hot: physics queries and audio calls ask for their system every time. After the first ask per class
+    // the answer is one indexed load, without hashing the class's name.
     template <class T>
     T* GetSystem() const {
-        auto it = systemsByType_.find(typeid(T));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T*>(systemSlots_[slot]);
+        return static_cast<T*>(FindSystem(typeid(T), slot));
     }
     using SystemFactory = std::function<std::unique_ptr<EngineSystem>(Runtime&)>;
     // `order` sorts the systems within each hook (lower first).
@@ -155,6 +158,14 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    mutable std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>(), filled as classes are asked for
+    static size_t NewSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
+    EngineSystem* FindSystem(const std::type_info& type, size_t slot) const;
 
     // Before the objects: destroying a component leaves its registry.
     std::unordered_map<const TypeInfo*, ComponentRegistry> registries_;

@@ -36,6 +36,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/task_frames.h"
+
 namespace Engine {
 
 class Component;
@@ -51,11 +53,14 @@ struct TaskHandle {
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Until, While, Task };
 
+// What a task waits for. It sits in the task's frame, which it keeps small (one cache line for a plain
+// task): a condition is the awaiting WaitUntil's or WaitWhile's own, which lives in the frame until the
+// task resumes.
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
     float seconds = 0.0f;
-    std::function<bool()> condition;
     TaskHandle task;
+    const std::function<bool()>* condition = nullptr;
 };
 
 class Task {
@@ -63,11 +68,15 @@ public:
     struct promise_type {
         WaitRequest wait;
         std::exception_ptr error;
-        // The common waits change only the kind: no std::function is built or moved per frame.
         void WaitFor(WaitKind kind, float seconds = 0.0f) {
             wait.kind = kind;
             wait.seconds = seconds;
-            if (wait.condition) wait.condition = nullptr;
+            wait.condition = nullptr;
+        }
+        // Frames come from the current scheduler's pool, next to the other tasks' (task_frames.h).
+        static void* operator new(std::size_t size) { return TaskFramePool::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            TaskFramePool::FreeFrame(frame, size);
         }
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -150,21 +159,21 @@ struct WaitUntil : WaitBase {
     template <class F>
     requires SafeWaitCondition<F>
     explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Until, 0.0f, condition}; }
+    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Until, 0.0f, {}, &condition}; }
 };
 struct WaitWhile : WaitBase {
     std::function<bool()> condition;
     template <class F>
     requires SafeWaitCondition<F>
     explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::While, 0.0f, condition}; }
+    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::While, 0.0f, {}, &condition}; }
 };
 // Waits for a task started elsewhere to finish.
 struct WaitForTask : WaitBase {
     TaskHandle task;
     explicit WaitForTask(TaskHandle t) : task(t) {}
     bool await_ready() const { return !task.IsRunning(); }
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Task, 0.0f, {}, task}; }
+    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Task, 0.0f, task, nullptr}; }
 };
 
 }  // namespace Engine

@@ -23,11 +23,14 @@ bool Task::ChildAwaiter::await_ready() {
 }
 
 void Task::ChildAwaiter::await_suspend(Handle parent) {
-    parent.promise().wait = {WaitKind::Task, 0.0f, {}, started};
+    parent.promise().wait = {WaitKind::Task, 0.0f, started, nullptr};
 }
+
+TaskScheduler::TaskScheduler() : framePool_(TaskFramePool::Create()) {}
 
 TaskScheduler::~TaskScheduler() {
     StopAll();
+    framePool_->Release();  // frames of tasks never started stay valid until they are destroyed
 }
 
 [[gnu::always_inline]] inline void TaskScheduler::Place(uint32_t index) {
@@ -166,9 +169,9 @@ bool TaskScheduler::IsDue(uint32_t index) const {
         case WaitKind::SecondsRealtime:
             return Time::unscaledTime() - hosts_[index].waitStart >= w.seconds - 1e-5f;
         case WaitKind::Until:
-            return !w.condition || w.condition();
+            return !w.condition || !*w.condition || (*w.condition)();
         case WaitKind::While:
-            return !w.condition || !w.condition();
+            return !w.condition || !*w.condition || !(*w.condition)();
         case WaitKind::Task:
             return !IsRunning(w.task);
     }
@@ -191,7 +194,22 @@ void TaskScheduler::RunAfterUpdatePass() {
     std::vector<TaskHandle> pass = std::move(scratch_);
     afterUpdate_.reserve(pass.size());
     const int64_t frame = Time::frameCount();
-    for (const TaskHandle h : pass) {
+    // Resuming a frame and the first touch of its host are the pass's cache misses: ask for both a few
+    // tasks ahead, so they arrive while the tasks before them run.
+    constexpr size_t kAhead = 12;
+    const size_t count = pass.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const uint32_t ahead = pass[i + kAhead].index;
+            // A frame's promise fills its first line; the resume point and the locals follow.
+            const char* frame = static_cast<const char*>(records_[ahead].coroutine.address());
+            __builtin_prefetch(frame);
+            __builtin_prefetch(frame + 64);
+            // A component's own fields start past the engine's.
+            const char* host = reinterpret_cast<const char*>(hosts_[ahead].host);
+            __builtin_prefetch(host + 64);
+        }
+        const TaskHandle h = pass[i];
         Record& r = records_[h.index];
         // A stopped task has a new generation. A live one has a live host: destroying or deactivating
         // a host stops its tasks, and so does freeing it.

@@ -13,7 +13,10 @@ class Component;
 
 class TaskScheduler {
 public:
+    TaskScheduler();
     ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
 
     // Runs the first step at once. Returns an empty handle when the host's object is inactive.
     TaskHandle Start(Component* host, Task task);
@@ -27,6 +30,9 @@ public:
 
     // The host of the task being stepped right now, if any.
     Component* CurrentHost() const;
+
+    // Where new task frames of this runtime are allocated.
+    TaskFramePool* framePool() const { return framePool_; }
 
 private:
     // What the pass reads for every task, packed; the rest sits beside it in `Host`.
@@ -60,6 +66,7 @@ private:
     std::vector<Host> hosts_ = std::vector<Host>(1);  // by the same index
     std::vector<uint32_t> free_;
     std::vector<TaskHandle> afterUpdate_, endOfFrame_, scratch_;
+    TaskFramePool* framePool_;
     uint32_t current_ = 0;  // the record being stepped (0: none); nested steps save and restore it
     size_t running_ = 0;
 };

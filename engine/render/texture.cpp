@@ -11,6 +11,7 @@
 #include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/screen.h"
 #include "engine/window/gl_context.h"
 #include "engine/window/gl_device.h"
@@ -203,7 +204,14 @@ void Texture2D::Upload() {
     glBindTexture(GL_TEXTURE_2D, n);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    if (filterMode == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    if (filterMode == FilterMode::Trilinear) {
+        const MipChain chain = BuildMipChain(pixels_.data(), width_, height_);
+        for (size_t i = 0; i < chain.levels.size(); ++i) {
+            const MipLevel& level = chain.levels[i];
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, level.width, level.height, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+        }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GlFilter(filterMode, true));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GlFilter(filterMode, false));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrapMode));

@@ -107,11 +107,25 @@ void Galerie::OnCreate() {
         for (const fs::path& photo : Album::ListPhotos(*album)) AddImage(photo.string());
         if (img.empty()) SetInteractable(galerie_access, false);
     }
-    UpdateTexture(-1);
+    ShowOrList();
 }
 
 void Galerie::OnEnable() {
-    UpdateTexture(-1);
+    ShowOrList();
+}
+
+bool Galerie::PanelShown() const {
+    const Engine::GameObject* panel = GO_galerie.Get();
+    return !panel || panel->activeInHierarchy();
+}
+
+// A level starts with the panel hidden: its photos are decoded when it shows (the access button calls
+// UpdateTexture), not in the frame that activates the level.
+void Galerie::ShowOrList() {
+    if (PanelShown())
+        UpdateTexture(-1);
+    else
+        RefreshList();
 }
 
 void Galerie::OnDisable() {
@@ -127,25 +141,30 @@ void Galerie::AddImage(const std::string& pathDestination) {
     Engine::Log::Info("Update Image " + pathDestination);
     const int count = static_cast<int>(img.size());
     PImages entry(pathDestination, count);
-    if (count < 2 || std::abs(count - currentID) <= 1) entry.LoadTexture();
+    if (PanelShown() && (count < 2 || std::abs(count - currentID) <= 1)) entry.LoadTexture();
     img.push_back(std::move(entry));
     SetInteractable(galerie_access, true);
     ClampCurrent();
     RefreshButtons();
 }
 
-void Galerie::UpdateTexture(int from) {
+bool Galerie::RefreshList() {
     if (img.empty()) {
         SetInteractable(galerie_access, false);
         if (Engine::RawImage* raw = rawImage.Get()) raw->texture = nullptr;
         if (Engine::GameObject* panel = GO_galerie.Get()) panel->SetActive(false);
         if (Reactions* reactions = Reactions::Existing())
             reactions->SetCurrentAction(Reactions::Actions::None);
-        return;
+        return false;
     }
     SetInteractable(galerie_access, true);
     ClampCurrent();
     RefreshButtons();
+    return true;
+}
+
+void Galerie::UpdateTexture(int from) {
+    if (!RefreshList()) return;
     const int count = static_cast<int>(img.size());
     if (from == -1) {
         for (int i = 0; i < count; ++i) {

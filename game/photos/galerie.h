@@ -9,7 +9,8 @@
 // (`GO_galerie`) is hidden and the reaction mode goes back to `None`, as it does when the gallery is
 // disabled.
 //
-// Memory: only the shown photo and its two neighbours are decoded (the window follows `currentID`; one
+// Memory: nothing is decoded while the panel is hidden (a level starts so); then only the shown photo and
+// its two neighbours are decoded (the window follows `currentID`; one
 // browsing step unloads one photo and loads one). A file larger than MAX_FILE_BYTES, wider or taller than
 // MAX_SIDE pixels, or that does not decode, is listed but shown as a small grey placeholder.
 //
@@ -100,7 +101,8 @@ public:
     Engine::Task UpdateImage(std::string pathDestination);
     // Appends a photo file (what UpdateImage does).
     void AddImage(const std::string& pathDestination);
-    // `from`: the index shown before, or -1 for a full refresh.
+    // `from`: the index shown before, or -1 for a full refresh; decodes what the window needs (the access
+    // button calls it when it opens the panel).
     void UpdateTexture(int from);
     void UpateRenderer();
 
@@ -110,6 +112,10 @@ protected:
     void OnDisable() override;
 
 private:
+    bool PanelShown() const;
+    void ShowOrList();
+    // The buttons and the panel for the list as it is; false when the list is empty.
+    bool RefreshList();
     void ClampCurrent();
     void RefreshButtons();
     static void SetInteractable(const Engine::Ref<Engine::Button>& button, bool value);

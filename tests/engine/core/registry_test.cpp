@@ -146,3 +146,23 @@ TEST_F(Registries, InMemoryObjectsGoWithTheirOwnerOrWhenDestroyed) {
 }
 
 }  // namespace
+
+TEST_F(Registries, SystemsAreFoundByClassAlsoWhenAddedOrReplacedAfterAnAsk) {
+    struct Counter : EngineSystem {
+        int id = 0;
+    };
+    EXPECT_EQ(runtime->GetSystem<Counter>(), nullptr);  // a miss is not remembered
+    auto first = std::make_unique<Counter>();
+    first->id = 1;
+    runtime->AddSystem(std::move(first));
+    ASSERT_NE(runtime->GetSystem<Counter>(), nullptr);
+    EXPECT_EQ(runtime->GetSystem<Counter>()->id, 1);
+    auto second = std::make_unique<Counter>();
+    second->id = 2;
+    runtime->AddSystem(std::move(second));
+    EXPECT_EQ(runtime->GetSystem<Counter>()->id, 2);
+    // Another runtime has its own systems.
+    runtime.reset();
+    runtime = std::make_unique<Runtime>();
+    EXPECT_EQ(runtime->GetSystem<Counter>(), nullptr);
+}

@@ -174,3 +174,34 @@ TEST_F(Tasks, ATaskStartedDuringTheTaskPassWaitsForTheNextFrame) {
     Frames(2);
     EXPECT_THAT(host->steps, ElementsAre("a@1", "b@2"));
 }
+
+TEST_F(Tasks, FramesComeFromTheRuntimesPoolAndGoBackWhenTasksEnd) {
+    TaskFramePool* pool = runtime->tasks().framePool();
+    ASSERT_NE(pool, nullptr);
+    const size_t before = pool->liveFrames();
+    std::vector<TaskHandle> handles;
+    for (int i = 0; i < 100; ++i) handles.push_back(host->StartTask(host->Forever()));
+    EXPECT_EQ(pool->liveFrames(), before + 100);
+    const size_t blocks = pool->blockCount();
+    for (TaskHandle h : handles) host->StopTask(h);
+    EXPECT_EQ(pool->liveFrames(), before);
+    // Freed slots are used again before the pool grows.
+    host->steps.clear();
+    for (int i = 0; i < 100; ++i) host->StartTask(host->Forever());
+    EXPECT_EQ(pool->blockCount(), blocks);
+    Frames(3);
+    EXPECT_EQ(host->steps.size(), 400u);
+}
+
+TEST_F(Tasks, AFrameMadeUnderARuntimeOutlivesItSafely) {
+    // A task made but never started holds its frame after the runtime that gave it is gone.
+    Task kept = host->Frames();
+    runtime.reset();
+    kept = Task();  // frees the frame into its pool, which goes with it
+    runtime = std::make_unique<Runtime>();
+    Task heap = [](int n) -> Task {
+        co_await NextFrame();
+        (void)n;
+    }(1);
+    EXPECT_TRUE(heap.IsValid());
+}

@@ -4,6 +4,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/png_encoder.h"
 #include "tests/engine/render/render_fixture.h"
 
 using namespace Engine;
@@ -50,6 +51,36 @@ TEST_F(ImageTest, PngRoundTripIsExactAndJpegIsClose) {
         EXPECT_NEAR(a.r, b.r, 0.08f) << x << "," << y;
         EXPECT_NEAR(a.g, b.g, 0.08f) << x << "," << y;
     }
+}
+
+TEST_F(ImageTest, EveryRowFilterAndLevelDecodesToTheSamePixels) {
+    // Noise and flat runs, so every filter meets both, and a one-pixel-wide image for the edge cases.
+    for (auto [w, h] : {std::pair{29, 17}, {1, 5}}) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i % 7 == 0 ? i * 37 : 200);
+        for (PngFilter f :
+             {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth})
+            for (int level : {1, 2, 12}) {
+                for (bool bottomUp : {false, true}) {
+                    const auto png = PngEncoder::Encode(rgba.data(), w, h, bottomUp, level, f);
+                    DecodedImage out;
+                    std::string error;
+                    ASSERT_TRUE(ImageCodec::Decode(png, out, error)) << error;
+                    ASSERT_EQ(out.width, w);
+                    ASSERT_EQ(out.height, h);
+                    std::vector<uint8_t> expected = rgba;
+                    if (bottomUp)
+                        for (int y = 0; y < h; ++y)
+                            std::memcpy(expected.data() + static_cast<size_t>(y * w * 4),
+                                        rgba.data() + static_cast<size_t>((h - 1 - y) * w * 4),
+                                        static_cast<size_t>(w * 4));
+                    EXPECT_EQ(out.rgba, expected) << "filter " << static_cast<int>(f) << " level " << level;
+                }
+            }
+    }
+    EXPECT_TRUE(PngEncoder::Encode(nullptr, 4, 4, false).empty());
+    const uint8_t pixel[4] = {};
+    EXPECT_TRUE(PngEncoder::Encode(pixel, 0, 1, false).empty());
 }
 
 TEST_F(ImageTest, RefusesOversizedBrokenAndEmptyData) {

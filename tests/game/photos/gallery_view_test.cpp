@@ -145,6 +145,7 @@ TEST_F(GalleryView, AnAlbumFromAnEarlierRunIsListedAtLoadAndStaysHiddenUntilOpen
         EXPECT_FALSE(panel->activeInHierarchy()) << "frame " << i;
     }
     ASSERT_EQ(galerie->img.size(), 1u);
+    EXPECT_EQ(galerie->img[0].imgTexture(), nullptr) << "decoded before the gallery was opened";
     Button* access = galerie->galerie_access.Get();
     ASSERT_TRUE(access->interactable());
     access->Press();
