@@ -62,6 +62,7 @@ void GateLock::Store() const {
     Engine::StoredSettings::SetInt(kWrong, wrong);
     Engine::StoredSettings::SetFloat(kLeft, left);
     Engine::StoredSettings::SetFloat(kLength, length);
+    Engine::StoredSettings::Save();  // a lock must outlive a process that is killed
 }
 
 }  // namespace StudioWorbel::Tools
