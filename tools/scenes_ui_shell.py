@@ -275,6 +275,11 @@ def pop_up_root(ms, name, manager, panel_children):
 BIG = 128
 
 
+# The keypad's keys: their coloured face (inside the white border) is itself a tenth of the short side,
+# also in portrait, where the pop-up follows the screen's width.
+KEY = BIG + 12
+
+
 def close_x(ms, oid):
     return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(BIG, BIG), pos=(-10, -10)), "#e63946", "x", 48,
                      oid=oid)
@@ -291,17 +296,17 @@ def parental_check(ms):
                     [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     [slot], oid="answers")
-    key = ms.button("Key", ms.rect((0.5, 0.5), size=(BIG, BIG)), "#118ab2", "0", 56)
-    keys = ms.ui("Keys", ms.rect((0.5, 0), pivot=(0.5, 0), size=(5 * BIG + 4 * 12, 2 * BIG + 12), pos=(-70, 12)),
-                 [ms.comp("GridLayoutGroup", cellSize=[BIG, BIG], spacing=[12, 12], constraint=1, constraintCount=5)],
+    key = ms.button("Key", ms.rect((0.5, 0.5), size=(KEY, KEY)), "#118ab2", "0", 56)
+    keys = ms.ui("Keys", ms.rect((0, 0), pivot=(0, 0), size=(5 * KEY + 4 * 12, 2 * KEY + 12), pos=(24, 12)),
+                 [ms.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5)],
                  [key], oid="keys")
-    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(BIG, 2 * BIG + 12), pos=(-10, 12)), "#ffb703",
+    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(KEY, 2 * KEY + 12), pos=(-24, 12)), "#ffb703",
                       "Erase", 26, oid="erase")
     title = ms.label("Title", "For grown-ups: type your year of birth", 30, "#3d405b",
                      ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
     title["id"] = "yearq"
     extra, fields = gate_extras(ms)
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(860, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(960, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
                                                                            raycastTarget=True)],
                    [title, answers, keys, erase, close_x(ms, "close")] + extra)
     manager = ms.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
@@ -326,7 +331,7 @@ def gate_extras(ms):
     padlock = ms.ui("Padlock", ms.rect((0.5, 0.5), size=(150, 150), pos=(0, 30)),
                     [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
     # Over the keypad and the erase key; it takes the taps a locked keypad would not.
-    lock = ms.ui("Lock", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * BIG + 36), pos=(0, 0)),
+    lock = ms.ui("Lock", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * KEY + 36), pos=(0, 0)),
                  [ms.comp("Image", color=ms.hexrgba("#ffffff", 0.92), raycastTarget=True)], [padlock, bar],
                  active=False, oid="lock")
     sound = ms.ui("WrongSound", ms.rect((0.5, 0.5), size=(1, 1)),
