@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/platform/settings.h"
 #include "tests/toolkit/popup/parental_check_fixture.h"
@@ -46,8 +48,21 @@ TEST_F(ParentalGateTest, AStaleCheckAfterACorrectionNeverClosesTheNextRequest) {
 }
 
 TEST_F(ParentalGateTest, WrongEntriesAnswerVisiblyAndLockTheKeypadForGrowingTimes) {
+    auto* sound = root->AddComponent<AudioSource>();
+    sound->playOnAwake = false;
+    sound->clip = AudioClip::Create("soft", std::vector<float>(24000, 0.1f), 1, 48000);
+    check->wrongSound = sound;
+    check->NewControl(Recorder());
+    Type("198");
+    EXPECT_FALSE(sound->isPlaying());
+    Key(0)->Press();  // 1980 is right: no sound
+    Frames(10, 0.02f);
+    EXPECT_FALSE(sound->isPlaying());
+    Settle();
+    results.clear();
     check->NewControl(Recorder());
     Enter("2020");
+    EXPECT_TRUE(sound->isPlaying()) << "a wrong entry is heard";
     EXPECT_EQ(check->answersIndex(), 0) << "a wrong entry clears the slots";
     EXPECT_GT(check->answers()[0].marker->activeSelf(), 0);
     // The row shakes, then comes back to its place.
