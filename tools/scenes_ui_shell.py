@@ -489,8 +489,8 @@ def grown_up_dialogs(ms):
 
     # The settings need a wider window than the other dialogs.
     ms.IDS = ms.Ids()
-    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 560), pos=(0, -120)),
-                    [ms.comp("VerticalLayoutGroup", spacing=12, childAlignment=1, childControlWidth=False,
+    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 580), pos=(0, -100)),
+                    [ms.comp("VerticalLayoutGroup", spacing=8, childAlignment=1, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     oid="content")
     x = close_x(ms, "closex")
@@ -510,6 +510,11 @@ def grown_up_dialogs(ms):
                 [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
                          childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
     ms.write_json("templates/DialogRowWide.json", {"object": row})
+    ms.IDS = ms.Ids()
+    row = ms.ui("DialogRowTall", ms.rect((0.5, 0.5), size=(720, 220)),
+                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
+    ms.write_json("templates/DialogRowTall.json", {"object": row})
 
     def row_of(label, *buttons, template="DialogRow"):
         return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
@@ -550,7 +555,8 @@ def grown_up_dialogs(ms):
     ms.write_json("resources/DialogBox/QuitGame.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Leave the game?")},
-            row_of("Row", btn("Stay", template="DialogPlayOn"), btn("Quit", template="DialogDoor"))]})
+            row_of("Row", btn("Stay", template="DialogPlayOn"), btn("Quit", template="DialogDoor"),
+                   template="DialogRowTall")]})
 
 
 def goodnight(ms):

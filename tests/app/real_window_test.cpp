@@ -129,7 +129,7 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     // Without a kiosk the back key on the menu asks, and the question's door asks a grown-up: clicking it
     // never ends the game by itself. The question (800 x 680 units, drawn at 0.625 in this 800 x 600 window
     // at 100, 50) has its door right of the big play button, in the row under its title.
-    constexpr int kDoorX = 100 + 400 + 158 * 5 / 8, kDoorY = 50 + 300 - 42 * 5 / 8;
+    constexpr int kDoorX = 100 + 400 + 158 * 5 / 8, kDoorY = 50 + 300 + 4 * 5 / 8;
     for (int i = 0; i < 10 && s.gameRunning(); ++i) {
         s.Key("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
