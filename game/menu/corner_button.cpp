@@ -12,6 +12,7 @@
 #include "game/menu/corner_settings.h"
 #include "game/photos/album.h"
 #include "game/save/colouring_save.h"
+#include "toolkit/translation/translation_asset.h"
 
 template <>
 struct Engine::EnumNames<StudioWorbel::WorbelColors::CornerButton::Kind> {
@@ -99,7 +100,12 @@ void CornerButton::Show() {
         if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(HasSave(world));
         return;
     }
-    if (auto* text = gameObject()->GetComponentInChildren<Engine::Text>(true)) text->text = label();
+    if (auto* text = gameObject()->GetComponentInChildren<Engine::Text>(true)) {
+        text->text = label();
+        // In the font the table names for the language (Chinese and Japanese need their own).
+        if (Tools::TranslationAsset* table = Tools::TranslationAsset::LoadBuiltIn())
+            text->fontPath = table->GetActiveFont();
+    }
 }
 
 void CornerButton::Act() {

@@ -235,6 +235,8 @@ void ParentalCheckManager::AskSum() {
         for (auto [key, n] : {std::pair{"{0}", _sum.a}, std::pair{"{1}", _sum.b}})
             if (size_t at = text.find(key); at != std::string::npos) text.replace(at, 3, NumberWord(n));
         q->text = text;
+        if (data.reference)
+            if (std::string font = data.reference->GetActiveFont(); !font.empty()) q->fontPath = font;
         q->gameObject()->SetActive(true);
     }
 }

@@ -155,6 +155,7 @@ TEST_F(ParentsCornerTest, TheSumIsWrittenInTheParentsWordsAndTheKeysStayBig) {
         EXPECT_EQ(word(10), c.ten);
         EXPECT_NE(question.find(word(check->sum().a)), std::string::npos) << question;
         EXPECT_NE(question.find(word(check->sum().b)), std::string::npos) << question;
+        EXPECT_EQ(check->sumQuestion->fontPath, table->GetActiveFont()) << "drawn in the language's font";
         PressKey("escape", kDt);
         Settle();
     }
