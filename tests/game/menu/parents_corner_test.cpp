@@ -184,6 +184,36 @@ TEST_F(ParentsCornerTest, TheSumIsWrittenInTheParentsWordsAndTheKeysStayBig) {
     Screen::SetSize(1280, 720);
 }
 
+TEST_F(ParentsCornerTest, TheShippedGateLocksAfterThreeWrongEntriesAndShowsThePadlock) {
+    Load("Menu");
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    auto* check = Tools::ParentalCheckManager::Instance();
+    EXPECT_TRUE(check->askSum) << "the game asks the sum after the year";
+    Ref<GameObject> padlock = check->lockPicture;
+    ASSERT_TRUE(padlock);
+    ASSERT_NE(check->wrongSound.Get(), nullptr);
+    EXPECT_EQ(check->wrongSound->group, AudioGroup::Sounds) << "the sound switch silences it";
+    for (const char* year : {"2020", "2021"}) {
+        Type(year);
+        Frames(10, kDt);
+    }
+    EXPECT_FALSE(padlock->activeInHierarchy());
+    Type("2022");
+    Frames(10, kDt);
+    EXPECT_TRUE(padlock->activeInHierarchy());
+    EXPECT_FALSE(ButtonAt(Keys(), "1")->IsInteractable());
+    // Closed and opened again from the menu, the keypad is still locked.
+    PressKey("escape", kDt);
+    Settle();
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    Frames(2, kDt);
+    EXPECT_TRUE(padlock->activeInHierarchy());
+    Frames(10 * 30, kDt);
+    EXPECT_FALSE(padlock->activeInHierarchy());
+    PassGate();
+    EXPECT_TRUE(Shown(Window("ParentsCorner")));
+}
+
 TEST_F(ParentsCornerTest, EachSettingIsStoredAndComesBackAfterARestart) {
     Load("Menu");
     GameObject* settings = OpenSettings();
