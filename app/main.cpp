@@ -11,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
+#include "game/menu/corner_settings.h"
 #include "game/menu/quit_confirmation.h"
 #include "game/photos/galerie.h"
 
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         return Fail("no GL context could be opened, not even offscreen");
     Engine::Screen::SetSize(window.width, window.height);
     Engine::Display::SetTitle("Worbel Colors");
+    // What a parent chose in the corner; a --language given here wins over the stored language.
+    StudioWorbel::WorbelColors::CornerSettings::ApplyStored(options.language.empty());
     const bool windowed = !Engine::Display::isHeadless();
 
     if (options.firstFrame) {

@@ -282,6 +282,36 @@ ICONS = {
 }
 
 
+
+def padlock():
+    """A closed padlock: the keypad waits."""
+    return [segment([(0.32, 0.48), (0.32, 0.3), (0.5, 0.16), (0.68, 0.3), (0.68, 0.48)], 0.09, "#adb5bd"),
+            box(0.2, 0.44, 0.8, 0.88, "#ffd166", 0.06), circle(0.5, 0.62, 0.06, DARK),
+            box(0.475, 0.62, 0.525, 0.76, DARK, 0.01)]
+
+
+def door():
+    """An open door: leaving the game."""
+    return [box(0.22, 0.1, 0.78, 0.9, "#8d5a3b", 0.03), box(0.3, 0.18, 0.7, 0.9, "#1b1b3a", 0.0),
+            polygon([(0.3, 0.18), (0.56, 0.26), (0.56, 0.96), (0.3, 0.9)], "#c68b59"),
+            circle(0.5, 0.58, 0.03, "#ffd166")]
+
+
+def play():
+    """A play arrow: go on playing."""
+    return [rounded_polygon([(0.3, 0.18), (0.82, 0.5), (0.3, 0.82)], 0.05, WHITE)]
+
+
+def moon():
+    """A sleeping moon among stars: play time is over for today."""
+    crescent = Shape(lambda x, y: max(math.hypot(x - 0.46, y - 0.52) - 0.3, -(math.hypot(x - 0.6, y - 0.42) - 0.26)),
+                     (0.16, 0.22, 0.76, 0.82), "#ffd166")
+    return [crescent, circle(0.78, 0.22, 0.04, "#fff3c4"), circle(0.86, 0.5, 0.03, "#fff3c4"),
+            circle(0.64, 0.8, 0.035, "#fff3c4")]
+
+
+ICONS.update({"padlock": padlock, "door": door, "play": play, "moon": moon})
+
 def make_icons(names=None):
     """Writes the icons (all, or those named) and returns their asset paths."""
     os.makedirs(ICON_DIR, exist_ok=True)

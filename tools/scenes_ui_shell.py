@@ -98,6 +98,103 @@ TABLE = [
 ]
 CATEGORIES = ["Menu", "Level", "Parents", "Dialogs"]
 
+# The gate's second step: a sum written in words (numbers one to twenty), per language in LANGS order.
+NUMBER_WORDS = [
+    ["one", "un", "eins", "uno", "uno", "um", "een", "一", "一", "一", "واحد"],
+    ["two", "deux", "zwei", "dos", "due", "dois", "twee", "二", "二", "二", "اثنان"],
+    ["three", "trois", "drei", "tres", "tre", "três", "drie", "三", "三", "三", "ثلاثة"],
+    ["four", "quatre", "vier", "cuatro", "quattro", "quatro", "vier", "四", "四", "四", "أربعة"],
+    ["five", "cinq", "fünf", "cinco", "cinque", "cinco", "vijf", "五", "五", "五", "خمسة"],
+    ["six", "six", "sechs", "seis", "sei", "seis", "zes", "六", "六", "六", "ستة"],
+    ["seven", "sept", "sieben", "siete", "sette", "sete", "zeven", "七", "七", "七", "سبعة"],
+    ["eight", "huit", "acht", "ocho", "otto", "oito", "acht", "八", "八", "八", "ثمانية"],
+    ["nine", "neuf", "neun", "nueve", "nove", "nove", "negen", "九", "九", "九", "تسعة"],
+    ["ten", "dix", "zehn", "diez", "dieci", "dez", "tien", "十", "十", "十", "عشرة"],
+    ["eleven", "onze", "elf", "once", "undici", "onze", "elf", "十一", "十一", "十一", "أحد عشر"],
+    ["twelve", "douze", "zwölf", "doce", "dodici", "doze", "twaalf", "十二", "十二", "十二", "اثنا عشر"],
+    ["thirteen", "treize", "dreizehn", "trece", "tredici", "treze", "dertien", "十三", "十三", "十三", "ثلاثة عشر"],
+    ["fourteen", "quatorze", "vierzehn", "catorce", "quattordici", "catorze", "veertien", "十四", "十四", "十四",
+     "أربعة عشر"],
+    ["fifteen", "quinze", "fünfzehn", "quince", "quindici", "quinze", "vijftien", "十五", "十五", "十五", "خمسة عشر"],
+    ["sixteen", "seize", "sechzehn", "dieciséis", "sedici", "dezesseis", "zestien", "十六", "十六", "十六",
+     "ستة عشر"],
+    ["seventeen", "dix-sept", "siebzehn", "diecisiete", "diciassette", "dezessete", "zeventien", "十七", "十七",
+     "十七", "سبعة عشر"],
+    ["eighteen", "dix-huit", "achtzehn", "dieciocho", "diciotto", "dezoito", "achttien", "十八", "十八", "十八",
+     "ثمانية عشر"],
+    ["nineteen", "dix-neuf", "neunzehn", "diecinueve", "diciannove", "dezenove", "negentien", "十九", "十九", "十九",
+     "تسعة عشر"],
+    ["twenty", "vingt", "zwanzig", "veinte", "venti", "vinte", "twintig", "二十", "二十", "二十", "عشرون"],
+]
+SUM_QUESTION = ("Now type the answer: {0} plus {1}",
+                ["Tapez maintenant le résultat : {0} plus {1}", "Geben Sie jetzt das Ergebnis ein: {0} plus {1}",
+                 "Ahora escriba el resultado: {0} más {1}", "Ora digitate il risultato: {0} più {1}",
+                 "Agora digite o resultado: {0} mais {1}", "Typ nu de uitkomst: {0} plus {1}",
+                 "请输入答案：{0}加{1}", "請輸入答案：{0}加{1}", "答えを入力してください：{0}たす{1}",
+                 "اكتب الناتج الآن: {0} زائد {1}"])
+TABLE += [("Parents", SUM_QUESTION[0], SUM_QUESTION[1])] + [("Parents", w[0], w[1:]) for w in NUMBER_WORDS]
+
+# The parents' corner's settings (their labels show each setting's value, filled in by CornerButton).
+CATEGORIES.append("Corner")
+TABLE += [
+    ("Corner", "Settings", ["Réglages", "Einstellungen", "Ajustes", "Impostazioni", "Configurações", "Instellingen",
+                            "设置", "設定", "せってい", "الإعدادات"]),
+    ("Corner", "Language: {0}", ["Langue : {0}", "Sprache: {0}", "Idioma: {0}", "Lingua: {0}", "Idioma: {0}",
+                                 "Taal: {0}", "语言：{0}", "語言：{0}", "ことば：{0}", "اللغة: {0}"]),
+    ("Corner", "Music: on", ["Musique : oui", "Musik: an", "Música: sí", "Musica: sì", "Música: sim", "Muziek: aan",
+                             "音乐：开", "音樂：開", "おんがく：オン", "الموسيقى: تشغيل"]),
+    ("Corner", "Music: off", ["Musique : non", "Musik: aus", "Música: no", "Musica: no", "Música: não",
+                              "Muziek: uit", "音乐：关", "音樂：關", "おんがく：オフ", "الموسيقى: إيقاف"]),
+    ("Corner", "Sounds: on", ["Sons : oui", "Geräusche: an", "Sonidos: sí", "Suoni: sì", "Sons: sim",
+                              "Geluiden: aan", "音效：开", "音效：開", "こうかおん：オン", "الأصوات: تشغيل"]),
+    ("Corner", "Sounds: off", ["Sons : non", "Geräusche: aus", "Sonidos: no", "Suoni: no", "Sons: não",
+                               "Geluiden: uit", "音效：关", "音效：關", "こうかおん：オフ", "الأصوات: إيقاف"]),
+    ("Corner", "Play time: no limit", ["Temps de jeu : illimité", "Spielzeit: unbegrenzt", "Tiempo de juego: sin límite",
+                                       "Tempo di gioco: illimitato", "Tempo de jogo: sem limite",
+                                       "Speeltijd: onbeperkt", "游戏时间：不限", "遊戲時間：不限",
+                                       "あそぶじかん：せいげんなし", "وقت اللعب: بلا حد"]),
+    ("Corner", "Play time: {0} min", ["Temps de jeu : {0} min", "Spielzeit: {0} Min.", "Tiempo de juego: {0} min",
+                                      "Tempo di gioco: {0} min", "Tempo de jogo: {0} min", "Speeltijd: {0} min",
+                                      "游戏时间：{0}分钟", "遊戲時間：{0}分鐘", "あそぶじかん：{0}ふん",
+                                      "وقت اللعب: {0} دقيقة"]),
+    ("Corner", "Delete all photos", ["Effacer toutes les photos", "Alle Fotos löschen", "Borrar todas las fotos",
+                                     "Elimina tutte le foto", "Apagar todas as fotos", "Alle foto's wissen",
+                                     "删除所有照片", "刪除所有照片", "しゃしんをぜんぶけす", "حذف كل الصور"]),
+    ("Corner", "Delete every photo?", ["Effacer chaque photo ?", "Wirklich jedes Foto löschen?",
+                                       "¿Borrar cada foto?", "Eliminare ogni foto?", "Apagar cada foto?",
+                                       "Elke foto wissen?", "要删除每一张照片吗？", "要刪除每一張照片嗎？",
+                                       "すべてのしゃしんをけしますか？", "هل تريد حذف كل صورة؟"]),
+    ("Corner", "Really? They cannot come back", ["Vraiment ? Elles ne reviendront pas",
+                                                 "Sicher? Sie kommen nicht zurück", "¿Seguro? No se pueden recuperar",
+                                                 "Sicuri? Non si possono recuperare", "Tem certeza? Não voltam mais",
+                                                 "Zeker? Ze komen niet terug", "确定吗？删除后无法恢复",
+                                                 "確定嗎？刪除後無法恢復", "ほんとうに？もとにもどせません",
+                                                 "هل أنت متأكد؟ لا يمكن استعادتها"]),
+    ("Corner", "Photos deleted", ["Photos effacées", "Fotos gelöscht", "Fotos borradas", "Foto eliminate",
+                                  "Fotos apagadas", "Foto's gewist", "照片已删除", "照片已刪除", "しゃしんをけしました",
+                                  "تم حذف الصور"]),
+    ("Corner", "Start a world again:", ["Recommencer un monde :", "Eine Welt neu beginnen:",
+                                        "Empezar un mundo de nuevo:", "Ricomincia un mondo:",
+                                        "Recomeçar um mundo:", "Een wereld opnieuw beginnen:", "重新开始一个世界：",
+                                        "重新開始一個世界：", "せかいをさいしょから：", "ابدأ عالمًا من جديد:"]),
+    ("Corner", "Hold to quit", ["Maintenir pour quitter", "Zum Beenden halten", "Mantén para salir",
+                                "Tieni premuto per uscire", "Segure para sair", "Vasthouden om te stoppen",
+                                "按住退出", "按住退出", "ながおしでやめる", "اضغط مطولًا للخروج"]),
+    ("Corner", "This link did not open. Here is the address to copy:",
+     ["Ce lien ne s'est pas ouvert. Voici l'adresse à copier :",
+      "Dieser Link ließ sich nicht öffnen. Hier die Adresse zum Kopieren:",
+      "Este enlace no se abrió. Esta es la dirección para copiar:",
+      "Questo link non si è aperto. Ecco l'indirizzo da copiare:",
+      "Este link não abriu. Aqui está o endereço para copiar:",
+      "Deze link ging niet open. Hier is het adres om te kopiëren:",
+      "此链接无法打开。请复制以下地址：", "此連結無法開啟。請複製以下地址：",
+      "リンクをひらけませんでした。このアドレスをコピーしてください：",
+      "تعذّر فتح هذا الرابط. إليك العنوان لنسخه:"]),
+]
+# Each language named in its own words, in LANGS order (the language button shows these).
+LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Español", "Italiano", "Português", "Nederlands", "简体中文",
+                  "繁體中文", "日本語", "العربية"]
+
 
 def index_of(english):
     """(category index, entry index) of an English text, or None."""
@@ -178,6 +275,11 @@ def pop_up_root(ms, name, manager, panel_children):
 BIG = 128
 
 
+# The keypad's keys: their coloured face (inside the white border) is itself a tenth of the short side,
+# also in portrait, where the pop-up follows the screen's width.
+KEY = BIG + 12
+
+
 def close_x(ms, oid):
     return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(BIG, BIG), pos=(-10, -10)), "#e63946", "x", 48,
                      oid=oid)
@@ -194,23 +296,50 @@ def parental_check(ms):
                     [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     [slot], oid="answers")
-    key = ms.button("Key", ms.rect((0.5, 0.5), size=(BIG, BIG)), "#118ab2", "0", 56)
-    keys = ms.ui("Keys", ms.rect((0.5, 0), pivot=(0.5, 0), size=(5 * BIG + 4 * 12, 2 * BIG + 12), pos=(-70, 12)),
-                 [ms.comp("GridLayoutGroup", cellSize=[BIG, BIG], spacing=[12, 12], constraint=1, constraintCount=5)],
+    key = ms.button("Key", ms.rect((0.5, 0.5), size=(KEY, KEY)), "#118ab2", "0", 56)
+    keys = ms.ui("Keys", ms.rect((0, 0), pivot=(0, 0), size=(5 * KEY + 4 * 12, 2 * KEY + 12), pos=(24, 12)),
+                 [ms.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5)],
                  [key], oid="keys")
-    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(BIG, 2 * BIG + 12), pos=(-10, 12)), "#ffb703",
+    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(KEY, 2 * KEY + 12), pos=(-24, 12)), "#ffb703",
                       "Erase", 26, oid="erase")
     title = ms.label("Title", "For grown-ups: type your year of birth", 30, "#3d405b",
                      ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(860, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+    title["id"] = "yearq"
+    extra, fields = gate_extras(ms)
+    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(960, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
                                                                            raycastTarget=True)],
-                   [title, answers, keys, erase, close_x(ms, "close")])
+                   [title, answers, keys, erase, close_x(ms, "close")] + extra)
     manager = ms.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
                       buttonsQuit=["#close"], delayQuit=0.3,
-                      yearRange={"limitMin": 0, "limitMax": 999, "min": 18, "max": 120})
+                      yearRange={"limitMin": 0, "limitMax": 999, "min": 18, "max": 120}, **fields)
     root = pop_up_root(ms, "ParentalCheck", manager, [window])
     bind_labels(root)
     ms.write_json("templates/ParentalCheck.json", {"object": root})
+
+
+def gate_extras(ms):
+    """What makes the parental check hold: the sum in words after the year, the lock over the keypad (a
+    padlock and a bar that empties while it lasts) and the soft sound of a wrong entry. Returns the window's
+    extra children and the manager's extra fields."""
+    sum_q = ms.label("SumQuestion", " ", 30, "#3d405b", ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
+    sum_q["id"] = "sumq"
+    sum_q["active"] = False
+    fill = ms.ui("LockFill", ms.rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, 0)),
+                 [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)], oid="lockfill")
+    bar = ms.ui("LockBar", ms.rect((0.5, 0), pivot=(0.5, 0), size=(420, 28), pos=(0, 24)),
+                [ms.comp("Image", color=ms.hexrgba("#dee2e6"), raycastTarget=False)], [fill])
+    padlock = ms.ui("Padlock", ms.rect((0.5, 0.5), size=(150, 150), pos=(0, 30)),
+                    [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+    # Over the keypad and the erase key; it takes the taps a locked keypad would not.
+    lock = ms.ui("Lock", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * KEY + 36), pos=(0, 0)),
+                 [ms.comp("Image", color=ms.hexrgba("#ffffff", 0.92), raycastTarget=True)], [padlock, bar],
+                 active=False, oid="lock")
+    sound = ms.ui("WrongSound", ms.rect((0.5, 0.5), size=(1, 1)),
+                  [ms.comp("AudioSource", clip="@sounds/not_now.wav", playOnAwake=False, volume=0.8)], oid="wrongsound")
+    fields = {"askSum": True, "yearQuestion": "#yearq", "sumQuestion": "#sumq", "sumText": tdata(SUM_QUESTION[0]),
+              "numberWords": [tdata(w[0]) for w in NUMBER_WORDS], "lockPicture": "#lock", "lockFill": "#lockfill",
+              "shakeTarget": "#answers", "wrongSound": "#wrongsound"}
+    return [sum_q, lock, sound], fields
 
 
 def rate_me(ms):
@@ -302,6 +431,106 @@ def dialogs(ms):
             e["idData"] = {"value": data}
         return e
 
+    ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
+        "type": "DialogBoxEventData", "IsDefault": True, "elements": [
+            {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
+            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
+            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
+
+
+def grown_up_dialogs(ms):
+    """The quit question (pictures: a door behind the parental check, a big play arrow), the parents'
+    corner (its quit held to confirm) and its settings window."""
+    from scenes_child_ui import icon_child
+
+    def picture_tpl(name, color, icon, size, extra=()):
+        ms.IDS = ms.Ids()
+        b = ms.button(name, ms.rect((0.5, 0.5), size=size), color, extra=list(extra))
+        b["children"].append(icon_child(ms.ui, ms.rect, icon))
+        ms.write_json(f"templates/{name}.json", {"object": b})
+
+    picture_tpl("DialogPlayOn", "#2dc653", "play", (300, 200))
+    picture_tpl("DialogDoor", "#6c757d", "door", (BIG, BIG), [ms.comp("GrownUpQuit", throughGate=True)])
+
+    ms.IDS = ms.Ids()
+    hold = ms.button("DialogHoldQuit", ms.rect((0.5, 0.5), size=(350, BIG)), "#e63946", " ", 30, oid="holdquit")
+    hold["children"][1]["components"].append({"type": "Translation"})
+    fill = ms.ui("HoldFill", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
+                 [ms.comp("Image", color=[1, 1, 1, 0.5], raycastTarget=False)], active=False, oid="holdfill")
+    hold["children"].insert(1, fill)
+    hold["components"] += [ms.comp("GrownUpQuit"), ms.comp("HoldToConfirm", holdSeconds=1.5, fill="#holdfill",
+                                                           onConfirm=[ms.call(hold, "GrownUpQuit", "Quit")])]
+    ms.write_json("templates/DialogHoldQuit.json", {"object": hold})
+
+    ms.IDS = ms.Ids()
+    opener = ms.button("DialogSettingsButton", ms.rect((0.5, 0.5), size=(350, BIG)), "#118ab2", " ", 32,
+                       oid="opensettings", extra=[ms.comp("DialogBoxCaller",
+                                                          toCall="@resources/DialogBox/ParentsSettings")])
+    opener["children"][1]["components"].append({"type": "Translation"})
+    ms.clicks(opener).append(ms.call(opener, "DialogBoxCaller", "CallDialogBox"))
+    ms.write_json("templates/DialogSettingsButton.json", {"object": opener})
+
+    def setting_tpl(name, size=(330, BIG), icon=None, **fields):
+        ms.IDS = ms.Ids()
+        b = ms.button(name, ms.rect((0.5, 0.5), size=size), "#9b5de5" if not icon else "#8ecae6",
+                      None if icon else " ", 26, extra=[dict({"type": "CornerButton"}, **fields)])
+        if icon:
+            b["children"].append(icon_child(ms.ui, ms.rect, icon))
+        ms.write_json(f"templates/{name}.json", {"object": b})
+
+    setting_tpl("CornerLanguage", kind="Language", languageNames=LANGUAGE_NAMES)
+    setting_tpl("CornerMusic", kind="Music")
+    setting_tpl("CornerSounds", kind="Sounds")
+    setting_tpl("CornerPlayLimit", kind="PlayLimit")
+    setting_tpl("CornerDeletePhotos", kind="DeletePhotos")
+    for world in ("Forest", "Underwater", "Candy", "Farm"):
+        setting_tpl(f"CornerReset{world}", size=(BIG, BIG), icon=f"world_{world.lower()}", kind="ResetWorld",
+                    world=world)
+
+    # The settings need a wider window than the other dialogs.
+    ms.IDS = ms.Ids()
+    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 580), pos=(0, -100)),
+                    [ms.comp("VerticalLayoutGroup", spacing=8, childAlignment=1, childControlWidth=False,
+                             childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
+                    oid="content")
+    x = close_x(ms, "closex")
+    x["components"].append(ms.comp("ReturnHome"))
+    ms.clicks(x)[:] = [ms.call(x, "ReturnHome", "Close")]
+    frame = ms.ui("Window", ms.rect((0.5, 0.5), size=(1160, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                                                                          raycastTarget=True)], [content, x])
+    root = ms.ui("DialogWindowWide", ms.rect(**ms.STRETCH), [
+        ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
+        ms.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
+                defaultTextTemplate="@templates/DialogText"),
+        ms.comp("BackButtonThroughUI", buttonExit="#closex")], [frame])
+    ms.write_json("templates/DialogWindowWide.json", {"object": root})
+
+    ms.IDS = ms.Ids()
+    row = ms.ui("DialogRowWide", ms.rect((0.5, 0.5), size=(1080, BIG)),
+                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
+    ms.write_json("templates/DialogRowWide.json", {"object": row})
+    ms.IDS = ms.Ids()
+    row = ms.ui("DialogRowTall", ms.rect((0.5, 0.5), size=(720, 220)),
+                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
+    ms.write_json("templates/DialogRowTall.json", {"object": row})
+
+    def row_of(label, *buttons, template="DialogRow"):
+        return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
+                "elements": list(buttons)}
+
+    def btn(label, english=None, template=None, data=None):
+        e = {"type": "Button", "label": label}
+        if english:
+            e["buttonText"] = tdata(english)
+        if template:
+            e["buttonTemplate"] = f"@templates/{template}"
+        if data:
+            e["sendData"] = True
+            e["idData"] = {"value": data}
+        return e
+
     # The title sits at the window's top, beside its close button; the buttons go in rows below it.
     ms.write_json("resources/DialogBox/ParentsCorner.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
@@ -309,17 +538,57 @@ def dialogs(ms):
             row_of("Row1", btn("Rate", "Rate this game", "DialogLink", "storePage"),
                    btn("Message", "Send us a message", "DialogMail", "supportMail")),
             row_of("Row2", btn("Website", "Our website", "DialogLink", "website"),
-                   btn("Quit", "Quit the game", "DialogQuit")),
-            row_of("Row3", btn("Close", "Close"))]})
+                   btn("Settings", "Settings", "DialogSettingsButton")),
+            row_of("Row3", btn("Quit", "Hold to quit", "DialogHoldQuit"), btn("Close", "Close"))]})
+    ms.write_json("resources/DialogBox/ParentsSettings.json", {
+        "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindowWide", "elements": [
+            {"type": "Text", "label": "Title", "text": tdata("Settings")},
+            row_of("Row1", btn("Language", template="CornerLanguage"), btn("Music", template="CornerMusic"),
+                   btn("Sounds", template="CornerSounds"), template="DialogRowWide"),
+            row_of("Row2", btn("PlayTime", template="CornerPlayLimit"),
+                   btn("DeletePhotos", template="CornerDeletePhotos"), btn("Close", "Close"),
+                   template="DialogRowWide"),
+            {"type": "Text", "label": "ResetTitle", "text": tdata("Start a world again:")},
+            row_of("Row3", *[btn(f"Reset{w}", template=f"CornerReset{w}")
+                             for w in ("Forest", "Underwater", "Candy", "Farm")], template="DialogRowWide")]})
+    # Leaving is for grown-ups: the door asks the parental check; playing on is the big button.
     ms.write_json("resources/DialogBox/QuitGame.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Leave the game?")},
-            row_of("Row", btn("Quit", "Quit", "DialogQuit"), btn("Stay", "Keep playing"))]})
-    ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
-        "type": "DialogBoxEventData", "IsDefault": True, "elements": [
-            {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
-            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
-            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
+            row_of("Row", btn("Stay", template="DialogPlayOn"), btn("Quit", template="DialogDoor"),
+                   template="DialogRowTall")]})
+
+
+def goodnight(ms):
+    """The menu's goodnight picture of the play-time limit: a calm night sky with a sleeping moon that takes
+    every tap, and only the grown-ups' button on it."""
+    from scenes_child_ui import picture
+    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
+                       "Grown-ups", 24, extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
+    sky = ms.ui("Sky", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#14213d"), raycastTarget=True)])
+    moon = picture("Moon", "moon", ms.ui, ms.rect((0.5, 0.5), size=(420, 420)))
+    night = ms.canvas("Goodnight", 900, children=[sky, moon, corner], active=False)
+    night["id"] = "goodnight"
+    return night
+
+
+def link_notice(ms):
+    """What the parents see when no program opened a link: the address to copy."""
+    text = ms.label("Says", "This link did not open. Here is the address to copy:", 30, "#3d405b",
+                    ms.rect((0.5, 1), pivot=(0.5, 1), size=(740, 120), pos=(0, -20)))
+    address = ms.label("Address", " ", 30, "#118ab2", ms.rect((0.5, 0.5), size=(740, 120)))
+    address["id"] = "linkaddress"
+    close = ms.button("Close", ms.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#118ab2", "Close",
+                      32, oid="linkclose")
+    box = ms.ui("Window", ms.rect((0.5, 0.5), size=(800, 420)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
+                                                                         raycastTarget=True)], [text, address, close])
+    panel = ms.canvas("ParentsLinkNotice", 1100, [ms.comp("BackButtonThroughUI", buttonExit="#linkclose")],
+                      [ms.ui("Shade", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75),
+                                                                      raycastTarget=True)]), box], active=False)
+    panel["id"] = "linknotice"
+    ms.clicks(close).append({"target": "#linkwatch", "component": "LinkNotice", "method": "Hide"})
+    return [panel, {"name": "LinkNoticeWatch", "id": "linkwatch", "components": [
+        ms.comp("LinkNotice", panel="#linknotice", address="#linkaddress")]}]
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -355,6 +624,12 @@ def menu(ms, objects):
                        "Grown-ups", 24, oid="parentscorner",
                        extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     menu_ui["children"].append(corner)
+    # The play-time limit's goodnight and the answer to a link that did not open (ids from the menu's free
+    # ones, after the corner's).
+    objects.append(goodnight(ms))
+    objects.append({"name": "PlayTime", "id": "playtime", "components": [
+        ms.comp("PlayTimeLimit", goodnight="#goodnight")]})
+    objects.extend(link_notice(ms))
     bind_labels(objects)
 
 
@@ -367,6 +642,8 @@ def level(ms, objects):
     gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(touch)})
     objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
         {"type": "CountFinishedGame"}]})
+    objects.append({"name": "PlayTime", "id": "playtime", "components": [
+        {"type": "PlayTimeLimit", "homeScene": "Menu"}]})
     bind_labels(objects)
 
 
@@ -377,3 +654,4 @@ def finish(ms):
     parental_check(ms)
     rate_me(ms)
     dialogs(ms)
+    grown_up_dialogs(ms)

@@ -1,6 +1,8 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
@@ -8,6 +10,24 @@
 #include "engine/core/reflect.h"
 
 namespace Engine {
+
+// Data files name the group ("Music") or give its number.
+template <>
+struct EnumNames<AudioGroup> {
+    static constexpr std::array<const char*, 2> names{"Sounds", "Music"};
+};
+
+namespace {
+std::atomic<bool> groupMuted[2];
+}  // namespace
+
+void AudioSource::SetGroupMuted(AudioGroup group, bool muted) {
+    groupMuted[static_cast<int>(group) & 1].store(muted);
+}
+
+bool AudioSource::IsGroupMuted(AudioGroup group) {
+    return groupMuted[static_cast<int>(group) & 1].load();
+}
 
 ENGINE_REGISTER(AudioSource) {
     type.Method("Play", &AudioSource::Play);

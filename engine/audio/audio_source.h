@@ -11,6 +11,10 @@
 // scale does not slow sounds (pausing the game does not freeze its music). Disabling the
 // source or deactivating or destroying its object stops it. `PlayOneShot` layers a fire-and-forget sound on
 // the source (its volume, pitch and position) without touching the main clip.
+//
+// Each source belongs to a `group`, "Sounds" (the default) or "Music"; a player's switch mutes a whole
+// group at once (AudioSource::SetGroupMuted), whatever plays in it and whenever it starts. The switch is
+// process-wide and is what a settings screen sets; a muted source keeps its play position.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +25,14 @@
 
 namespace Engine {
 
+enum class AudioGroup { Sounds = 0, Music = 1 };
+
 class AudioSource : public Component {
     ENGINE_OBJECT(AudioSource, Component)
 public:
+    static void SetGroupMuted(AudioGroup group, bool muted);
+    static bool IsGroupMuted(AudioGroup group);
+
     Ref<AudioClip> clip;
     float volume = 1.0f;  // 0..1
     float pitch = 1.0f;   // speed factor; 0 holds the position, negative is treated as 0
@@ -33,6 +42,7 @@ public:
     float spatialBlend = 0.0f;  // 0 2D .. 1 3D
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    AudioGroup group = AudioGroup::Sounds;
 
     template <class V>
     void Fields(V& v) {
@@ -46,6 +56,7 @@ public:
         v("spatialBlend", spatialBlend);
         v("minDistance", minDistance);
         v("maxDistance", maxDistance);
+        v("group", group);
     }
 
     AudioSource() { SetWantsUpdates(false); }

@@ -155,7 +155,8 @@ std::vector<AudioVoice> AudioSystem::BuildVoices() const {
     std::vector<AudioVoice> voices;
     const Transform* ear = listener();
     for (AudioSource* s : Sources()) {
-        if (!s->isActiveAndEnabled() || s->isPaused() || s->mute) continue;
+        if (!s->isActiveAndEnabled() || s->isPaused() || s->mute || AudioSource::IsGroupMuted(s->group))
+            continue;
         Gains g = SpatialGains(*s, ear);
         float volume = std::clamp(s->volume, 0.0f, 1.0f);
         auto add = [&](AudioClip* clip, double position, float scale, uint32_t id, uint32_t serial,

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -20,7 +22,27 @@ std::function<void(const std::string&)>& Handler() {
     return h;
 }
 
+std::mutex& FailureLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::string>& Failures() {
+    static std::vector<std::string> failed;
+    return failed;
+}
+
 }  // namespace
+
+std::vector<std::string> UrlOpener::TakeFailures() {
+    std::lock_guard<std::mutex> lock(FailureLock());
+    return std::exchange(Failures(), {});
+}
+
+void UrlOpener::ReportFailure(const std::string& url) {
+    std::lock_guard<std::mutex> lock(FailureLock());
+    if (Failures().size() < 16) Failures().push_back(url);  // a screen shows one; a few are plenty
+}
 
 bool UrlOpener::IsAllowed(const std::string& url) {
     auto colon = url.find(':');
@@ -54,12 +76,14 @@ bool UrlOpener::Open(const std::string& url) {
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
         Log::Error("Cannot open the link " + url + ": xdg-open could not be started");
+        ReportFailure(url);
         return false;
     }
     // Reap the child when it ends so it does not linger as a zombie.
-    std::thread([pid] {
+    std::thread([pid, url] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            ReportFailure(url);
     }).detach();
     return true;
 }

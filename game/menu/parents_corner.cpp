@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/ui/selectable.h"
+#include "game/flow/play_time_limit.h"
 #include "toolkit/popup/parental_request.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -20,7 +21,9 @@ void ParentsCorner::Open() {
 }
 
 void ParentsCorner::Answer(bool pass) {
-    if (pass) Tools::DialogBox::Show(dialog.Get());
+    if (!pass) return;
+    PlayTimeLimit::ParentCame();
+    Tools::DialogBox::Show(dialog.Get());
 }
 
 ENGINE_REGISTER(ParentsCorner) {

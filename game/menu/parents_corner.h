@@ -1,6 +1,7 @@
 // ParentsCorner: the small menu button that leads adults to their corner. A tap asks the parental check;
-// after a right answer it shows `dialog` (rate the game, send us a message, our website, quit the game).
-// A closed check changes nothing. Open() is the same from code (e.g. a kiosk's only way out).
+// after a right answer it shows `dialog` (rate the game, send us a message, our website, the settings, quit
+// the game) and ends a goodnight of the play-time limit (play_time_limit.h). A closed check changes
+// nothing. Open() is the same from code (e.g. a kiosk's only way out).
 //
 //     { "type": "ParentsCorner", "dialog": "@resources/DialogBox/ParentsCorner" }
 #pragma once

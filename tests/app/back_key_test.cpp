@@ -15,6 +15,7 @@
 #include "game/shared_copy/transition/transition.h"
 #include "support/engine_fixture.h"
 #include "toolkit/dialog_box/dialog_box.h"
+#include "toolkit/popup/parental_check_manager.h"
 
 namespace StudioWorbel::WorbelColors::App {
 namespace {
@@ -86,7 +87,8 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
         ->gameObject()
         ->GetComponent<Engine::Button>()
         ->Press();
-    EXPECT_TRUE(Quit()) << "the question's quit button leaves the game";
+    EXPECT_FALSE(Quit()) << "the question's door asks a grown-up first";
+    EXPECT_TRUE(StudioWorbel::Tools::ParentalCheckManager::Instance()->IsShown());
 }
 
 }  // namespace

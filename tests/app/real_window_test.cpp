@@ -126,17 +126,19 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     EXPECT_EQ(h, 600);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    // Without a kiosk the back key on the menu asks, and the question's quit button ends the game. The
-    // question (800 x 680 units, drawn at 0.625 in this 800 x 600 window at 100, 50) has its quit button
-    // left in the row under its title.
-    constexpr int kQuitX = 100 + 400 - 183 * 5 / 8, kQuitY = 50 + 300 - 42 * 5 / 8;
-    for (int i = 0; i < 60 && s.gameRunning(); ++i) {
+    // Without a kiosk the back key on the menu asks, and the question's door asks a grown-up: clicking it
+    // never ends the game by itself. The question (800 x 680 units, drawn at 0.625 in this 800 x 600 window
+    // at 100, 50) has its door right of the big play button, in the row under its title.
+    constexpr int kDoorX = 100 + 400 + 158 * 5 / 8, kDoorY = 50 + 300 + 4 * 5 / 8;
+    for (int i = 0; i < 10 && s.gameRunning(); ++i) {
         s.Key("Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        s.Click(kQuitX, kQuitY);
+        s.Click(kDoorX, kDoorY);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    EXPECT_FALSE(s.gameRunning()) << "escape on the menu, then the question's quit button, quits";
+    EXPECT_TRUE(s.gameRunning())
+        << "escape on the menu, then the question's door, leaves only through the gate";
+    s.KillGame();
 
     ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
     ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();

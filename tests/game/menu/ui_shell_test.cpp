@@ -13,8 +13,11 @@
 #include "engine/platform/application.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/effects/hold_to_confirm.h"
 #include "game/menu/button_home.h"
 #include "game/menu/parents_corner.h"
 #include "game/menu/quit_confirmation.h"
@@ -77,6 +80,15 @@ protected:
             key->Press();
         }
     }
+    // A parent's answers: the year, then the sum the check asks.
+    void PassGate(const std::string& year = "1985") {
+        TypeYear(year);
+        Frames(10, kDt);
+        auto* check = Tools::ParentalCheckManager::Instance();
+        ASSERT_EQ(check->step(), 2) << "the year was refused";
+        TypeYear(std::to_string(check->sum().answer()));
+        Settle();
+    }
     std::vector<std::string> opened;
 };
 
@@ -94,9 +106,36 @@ TEST_F(UiShellTest, MenuBackKeyAsksBeforeQuitting) {
     EXPECT_TRUE(Shown(dialog));
     ButtonAt(dialog, "Window/Content/Row/Stay")->Press();
     EXPECT_FALSE(Shown(dialog));
+    // Leaving goes through the parental check: a closed check leaves the question as it was.
     PressKey("escape", kDt);
     ButtonAt(dialog, "Window/Content/Row/Quit")->Press();
+    EXPECT_FALSE(Application::IsQuitRequested());
+    auto* check = Tools::ParentalCheckManager::Instance();
+    ASSERT_TRUE(check->IsShown());
+    PressKey("escape", kDt);
+    Settle();
+    EXPECT_FALSE(check->IsShown());
+    EXPECT_TRUE(Shown(dialog));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    ButtonAt(dialog, "Window/Content/Row/Quit")->Press();
+    PassGate();
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(UiShellTest, TheQuitQuestionSpeaksInPicturesAndPlayingOnIsTheBigButton) {
+    Load("Menu");
+    PressKey("escape", kDt);
+    GameObject* dialog = Window("QuitGame");
+    ASSERT_TRUE(Shown(dialog));
+    auto* stay = dialog->transform()->Find("Window/Content/Row/Stay")->GetComponent<RectTransform>();
+    auto* leave = dialog->transform()->Find("Window/Content/Row/Quit")->GetComponent<RectTransform>();
+    for (RectTransform* b : {stay, leave}) {
+        EXPECT_EQ(b->gameObject()->GetComponentInChildren<Text>(true), nullptr) << b->gameObject()->name();
+        EXPECT_NE(b->gameObject()->GetComponentInChildren<RawImage>(true), nullptr)
+            << b->gameObject()->name();
+    }
+    const Rect s = stay->worldRect(), l = leave->worldRect();
+    EXPECT_GT(s.width * s.height, 2.0f * l.width * l.height);
 }
 
 TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
@@ -111,8 +150,7 @@ TEST_F(UiShellTest, ParentsCornerFromTheMenuToARecordedLink) {
     Settle();
     EXPECT_TRUE(check->IsShown());
     EXPECT_FALSE(Shown(Window("ParentsCorner")));
-    TypeYear("1985");
-    Settle();
+    PassGate();
     EXPECT_FALSE(check->IsShown());
     GameObject* dialog = Window("ParentsCorner");
     ASSERT_TRUE(Shown(dialog));
@@ -147,14 +185,24 @@ TEST_F(UiShellTest, AKioskQuitsOnlyThroughTheParentsCorner) {
         EXPECT_FALSE(Application::IsQuitRequested());
     }
     ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
-    TypeYear("1985");
-    Settle();
+    PassGate();
     GameObject* dialog = Window("ParentsCorner");
     ASSERT_TRUE(Shown(dialog));
-    Button* quit = ButtonAt(dialog, "Window/Content/Row2/Quit");
+    Button* quit = ButtonAt(dialog, "Window/Content/Row3/Quit");
     ASSERT_NE(quit, nullptr);
-    EXPECT_FALSE(Application::IsQuitRequested());
+    // The corner's quit asks once more: a tap, or a hold let go too soon, does nothing.
     quit->Press();
+    EXPECT_TRUE(Shown(dialog));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    PointerEventData e;
+    auto* hold = quit->GetComponent<HoldToConfirm>();
+    ASSERT_NE(hold, nullptr);
+    hold->OnPointerDown(e);
+    Frames(30, kDt);
+    hold->OnPointerUp(e);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    hold->OnPointerDown(e);
+    Frames(50, kDt);
     EXPECT_TRUE(Application::IsQuitRequested());
 }
 
@@ -237,8 +285,7 @@ TEST_F(UiShellTest, RateMeRequestFallsDueAndOpensTheStarsBehindTheCheck) {
     auto* check = Tools::ParentalCheckManager::Instance();
     ASSERT_TRUE(check->IsShown());
     EXPECT_EQ(StoredSettings::GetInt("countState", -1), 0);
-    TypeYear("1970");
-    Settle();
+    PassGate("1970");
     auto* stars = Tools::RateMeStore::Instance();
     EXPECT_TRUE(stars->IsShown());
     PressKey("escape", kDt);

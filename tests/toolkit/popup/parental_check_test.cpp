@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
+#include "tests/toolkit/popup/parental_check_fixture.h"
 #include "toolkit/misc/utc_date.h"
 #include "toolkit/popup/parental_check_manager.h"
 #include "toolkit/touch/touch_event_manager.h"
@@ -28,78 +29,6 @@ class ProbePopUp : public PopUp<ProbePopUp> {
     ENGINE_OBJECT(ProbePopUp, PopUp<ProbePopUp>)
 };
 ENGINE_REGISTER(ProbePopUp) {}
-
-namespace {
-GameObject* Child(GameObject* parent, const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
-    go->transform()->SetParent(parent->transform(), false);
-    return go;
-}
-
-Button* MakeButton(GameObject* parent, const char* name) {
-    GameObject* go = Child(parent, name);
-    go->AddComponent<Image>();
-    return go->AddComponent<Button>();
-}
-}  // namespace
-
-class ParentalCheckTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Application::ResetQuitRequest();
-        UtcDate::SetToday(UtcDate{2026, 100});
-        root = GameObject::Create("ParentalCheck");
-        root->SetActive(false);
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        root->AddComponent<CanvasScaler>();
-        GameObject* panel = Child(root, "Panel");
-        GameObject* answers = Child(panel, "Answers");
-        GameObject* slot = Child(answers, "Slot");
-        slot->AddComponent<Image>();
-        Child(slot, "Number")->AddComponent<Text>();
-        Child(slot, "Marker")->AddComponent<Image>();
-        GameObject* keys = Child(panel, "Keys");
-        Button* key = MakeButton(keys, "Key");
-        Child(key->gameObject(), "Label")->AddComponent<Text>();
-        Button* erase = MakeButton(panel, "Erase");
-        close = MakeButton(panel, "Close");
-        check = root->AddComponent<ParentalCheckManager>();
-        check->panel = panel;
-        check->rootAnswers = answers;
-        check->rootButtons = keys;
-        check->buttonErase = erase->gameObject();
-        check->buttonsQuit.push_back(close);
-        check->yearRange.min = 18;
-        check->yearRange.max = 100;
-        root->SetActive(true);
-        Frame();
-        keysRoot = keys;
-    }
-    void TearDown() override {
-        Application::ResetQuitRequest();
-        EngineTest::TearDown();
-    }
-    Button* Key(int digit) {
-        GameObject* go = keysRoot->transform()->Find(std::to_string(digit))->gameObject();
-        return go->GetComponent<Button>();
-    }
-    void Type(const std::string& digits) {
-        for (char c : digits) Key(c - '0')->Press();
-    }
-    void Settle() { Frames(50, 0.02f); }  // check delay and close delay
-
-    GameObject* root = nullptr;
-    GameObject* keysRoot = nullptr;
-    Button* close = nullptr;
-    ParentalCheckManager* check = nullptr;
-    std::vector<bool> results;
-    ParentalCheckManager::ControlCheck Recorder() {
-        return [this](bool pass) { results.push_back(pass); };
-    }
-};
 
 TEST_F(ParentalCheckTest, BuildsSlotsAndKeysFromTemplatesAndStartsHidden) {
     EXPECT_FALSE(check->panel->activeSelf());
@@ -114,6 +43,7 @@ TEST_F(ParentalCheckTest, BuildsSlotsAndKeysFromTemplatesAndStartsHidden) {
 }
 
 TEST_F(ParentalCheckTest, YearsAcceptedOnlyWithinTheAgeWindow) {
+    check->wrongBeforeLock = 0;  // the window alone
     struct Case {
         const char* year;
         bool pass;
@@ -211,6 +141,7 @@ TEST_F(ParentalCheckTest, DatasRequestHandsItsDataBack) {
 TEST_F(ParentalCheckTest, RandomKeypadBotPassesOnlyOnValidYears) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> digit(0, 9);
+    check->wrongBeforeLock = 0;  // the window alone
     check->delayCheck = 0.0f;
     check->delayQuit = 0.0f;
     int passes = 0, valid = 0;

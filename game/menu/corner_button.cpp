@@ -1,0 +1,174 @@
+#include "game/menu/corner_button.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/platform/files.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/menu/corner_settings.h"
+#include "game/photos/album.h"
+#include "game/save/colouring_save.h"
+#include "toolkit/translation/translation_asset.h"
+
+template <>
+struct Engine::EnumNames<StudioWorbel::WorbelColors::CornerButton::Kind> {
+    static constexpr std::array<const char*, 6> names{"Language",  "Music",        "Sounds",
+                                                      "PlayLimit", "DeletePhotos", "ResetWorld"};
+};
+
+namespace StudioWorbel::WorbelColors {
+
+template <class V>
+void CornerButton::Fields(V& v) {
+    Base::Fields(v);
+    v("kind", kind);
+    v("world", world);
+    v("languageNames", languageNames);
+}
+
+namespace {
+std::string Tr(const std::string& english) {
+    return CornerSettings::Text("Corner", english);
+}
+
+std::string Fill(std::string text, const std::string& value) {
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+bool HasSave(const std::string& world) {
+    std::error_code ec;
+    return !world.empty() && std::filesystem::exists(ColouringSave::Path(world), ec);
+}
+}  // namespace
+
+int CornerButton::DeleteAllPhotos() {
+    std::string why;
+    const auto folder = Album::Folder(why);
+    if (!folder) return 0;
+    int deleted = 0;
+    for (const auto& photo : Album::ListPhotos(*folder))
+        if (std::string error; Album::DeletePhoto(photo, error)) ++deleted;
+    return deleted;
+}
+
+std::string CornerButton::Value() const {
+    switch (kind) {
+        case Kind::Language: {
+            const auto langs = CornerSettings::Languages();
+            const auto at = std::find(langs.begin(), langs.end(), CornerSettings::ActiveLanguage());
+            const size_t i = static_cast<size_t>(at - langs.begin());
+            return i < languageNames.size()
+                       ? languageNames[i]
+                       : Engine::kSystemLanguageNames[static_cast<size_t>(CornerSettings::ActiveLanguage())];
+        }
+        case Kind::PlayLimit:
+            return std::to_string(CornerSettings::PlayLimitMinutes());
+        default:
+            return {};
+    }
+}
+
+std::string CornerButton::label() const {
+    switch (kind) {
+        case Kind::Language:
+            return Fill(Tr("Language: {0}"), Value());
+        case Kind::Music:
+            return Tr(CornerSettings::Music() ? "Music: on" : "Music: off");
+        case Kind::Sounds:
+            return Tr(CornerSettings::Sounds() ? "Sounds: on" : "Sounds: off");
+        case Kind::PlayLimit:
+            return CornerSettings::PlayLimitMinutes() == 0 ? Tr("Play time: no limit")
+                                                           : Fill(Tr("Play time: {0} min"), Value());
+        case Kind::DeletePhotos:
+            if (_deleted) return Tr("Photos deleted");
+            if (_asking == 1) return Tr("Delete every photo?");
+            if (_asking == 2) return Tr("Really? They cannot come back");
+            return Tr("Delete all photos");
+        case Kind::ResetWorld:
+            return {};
+    }
+    return {};
+}
+
+void CornerButton::Show() {
+    if (kind == Kind::ResetWorld) {
+        if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(HasSave(world));
+        return;
+    }
+    if (auto* text = gameObject()->GetComponentInChildren<Engine::Text>(true)) {
+        text->text = label();
+        // In the font the table names for the language (Chinese and Japanese need their own).
+        if (Tools::TranslationAsset* table = Tools::TranslationAsset::LoadBuiltIn())
+            text->fontPath = table->GetActiveFont();
+    }
+}
+
+void CornerButton::Act() {
+    _idle = 0.0f;
+    switch (kind) {
+        case Kind::Language: {
+            const auto langs = CornerSettings::Languages();
+            if (langs.empty()) break;
+            auto at = std::find(langs.begin(), langs.end(), CornerSettings::ActiveLanguage());
+            const size_t next =
+                at == langs.end() ? 0 : static_cast<size_t>(at - langs.begin() + 1) % langs.size();
+            CornerSettings::SetLanguage(langs[next]);
+            // Every setting's label speaks the new language at once.
+            for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects())
+                for (CornerButton* b : go->GetComponents<CornerButton>())
+                    if (b != this) b->Show();
+            break;
+        }
+        case Kind::Music:
+            CornerSettings::SetMusic(!CornerSettings::Music());
+            break;
+        case Kind::Sounds:
+            CornerSettings::SetSounds(!CornerSettings::Sounds());
+            break;
+        case Kind::PlayLimit: {
+            const auto& limits = CornerSettings::kPlayLimits;
+            auto at = std::find(limits.begin(), limits.end(), CornerSettings::PlayLimitMinutes());
+            const size_t i = at == limits.end() ? 0 : static_cast<size_t>(at - limits.begin());
+            CornerSettings::SetPlayLimitMinutes(limits[(i + 1) % limits.size()]);
+            break;
+        }
+        case Kind::DeletePhotos:
+            _deleted = false;
+            if (++_asking == 3) {
+                _asking = 0;
+                DeleteAllPhotos();
+                _deleted = true;
+            }
+            break;
+        case Kind::ResetWorld:
+            ColouringSave::Erase(world);
+            break;
+    }
+    Show();
+}
+
+void CornerButton::OnEnable() {
+    _asking = 0;
+    _deleted = false;
+    Show();
+}
+
+void CornerButton::Update() {
+    if (_asking == 0 && !_deleted) return;
+    _idle += Engine::Time::unscaledDeltaTime();
+    if (_idle < kConfirmSeconds) return;
+    _asking = 0;
+    _deleted = false;
+    Show();
+}
+
+ENGINE_REGISTER(CornerButton) {
+    type.Method("Act", &CornerButton::Act);
+}
+
+}  // namespace StudioWorbel::WorbelColors
