@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -20,30 +21,12 @@ std::function<void(const std::string&)>& Handler() {
     return h;
 }
 
-}  // namespace
-
-bool UrlOpener::IsAllowed(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos || colon + 1 == url.size()) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    bool web = (scheme == "http" || scheme == "https") && url.compare(colon, 3, "://") == 0 &&
-               url.size() > colon + 3;
-    if (!web && scheme != "mailto") return false;
-    // Control characters and spaces have no place in a link and could confuse the program it goes to.
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+bool NoSpaceOrControl(std::string_view text) {
+    // Spaces and control characters have no place in a link and could confuse the program it goes to.
+    return std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
-void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) {
-    Handler() = std::move(handler);
-}
-
-bool UrlOpener::Open(const std::string& url) {
-    if (!IsAllowed(url)) {
-        Log::Warning("Refusing to open a link that is not http, https or mailto: " + url);
-        return false;
-    }
+bool Launch(const std::string& url) {
     if (Handler()) {
         Handler()(url);
         return true;
@@ -53,7 +36,7 @@ bool UrlOpener::Open(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Error("Cannot open the link " + url + ": xdg-open could not be started");
+        Log::Error("Cannot open the link " + Log::Clip(url) + ": xdg-open could not be started");
         return false;
     }
     // Reap the child when it ends so it does not linger as a zombie.
@@ -62,6 +45,63 @@ bool UrlOpener::Open(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+}  // namespace
+
+bool UrlOpener::IsWebLink(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size() || url.size() > kMaxLinkBytes || !NoSpaceOrControl(url)) return false;
+    std::string scheme(url.substr(0, kScheme.size()));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return scheme == kScheme && url[kScheme.size()] != '/';
+}
+
+bool UrlOpener::IsMailAddress(std::string_view address) {
+    constexpr std::string_view kForbidden = "?&#%,/:;<>\"()\\[]";
+    const size_t at = address.find('@');
+    return !address.empty() && address.size() <= kMaxAddressBytes && NoSpaceOrControl(address) &&
+           at != std::string_view::npos && at > 0 && at + 1 < address.size() &&
+           address.find('@', at + 1) == std::string_view::npos &&
+           address.find_first_of(kForbidden) == std::string_view::npos;
+}
+
+bool UrlOpener::IsMailLink(std::string_view link) {
+    constexpr std::string_view kScheme = "mailto:";
+    if (link.size() > kMaxLinkBytes || !link.starts_with(kScheme)) return false;
+    const std::string_view rest = link.substr(kScheme.size());
+    const size_t query = rest.find('?');
+    if (!IsMailAddress(rest.substr(0, query))) return false;
+    if (query == std::string_view::npos) return true;
+    // name=value pairs of escaped text only: a value cannot smuggle in another field.
+    for (unsigned char c : rest.substr(query + 1)) {
+        const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '%' ||
+                           c == '=' || c == '&';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+void UrlOpener::SetHandler(std::function<void(const std::string&)> handler) {
+    Handler() = std::move(handler);
+}
+
+bool UrlOpener::Open(const std::string& url) {
+    if (!IsWebLink(url)) {
+        Log::Warning("Refusing to open a link that is not an https address: " + Log::Clip(url));
+        return false;
+    }
+    return Launch(url);
+}
+
+bool UrlOpener::OpenMail(const std::string& link) {
+    if (!IsMailLink(link)) {
+        Log::Warning("Refusing to open a mail link that does not go to one plain address: " +
+                     Log::Clip(link));
+        return false;
+    }
+    return Launch(link);
 }
 
 }  // namespace Engine
