@@ -1,7 +1,8 @@
 // The real game in a real window: on a virtual X display, mouse clicks go through the menu into the
 // Forest, pick blue on the palette and paint the tree's crown; a screenshot of the screen shows the blue.
 // The game is then killed (SIGKILL, as a device kills an app) and started again: the Forest opens
-// where it was, crown still blue. Screenshots stay in <build>/tests/real-window/.
+// where it was, crown still blue. Screenshots and the game's logs go to the test process's own folder
+// (support/process_folder.h), which is kept when a test fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "real_window_session.h"
+#include "support/process_folder.h"
 
 namespace {
 
@@ -37,8 +39,7 @@ bool OpenForest(RealWindowSession& s, const std::string& colouringLine) {
 }
 
 TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
-    const std::filesystem::path out =
-        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window";
+    const std::filesystem::path out = TestSupport::ProcessFolder() / "real-window";
     RealWindowSession s(out);
     ASSERT_TRUE(s.displayReady()) << s.error();
     const std::filesystem::path data = out / "data";
@@ -90,8 +91,7 @@ namespace {
 // on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
 // key on the menu quits.
 TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
-    const std::filesystem::path out =
-        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
+    const std::filesystem::path out = TestSupport::ProcessFolder() / "real-window-placement";
     RealWindowSession s(out);
     ASSERT_TRUE(s.displayReady()) << s.error();
     const std::filesystem::path data = out / "data";

@@ -32,6 +32,8 @@ bool MakeProcessFolder() {
     const std::filesystem::path folder = pattern;
     const std::filesystem::path home = folder / "home";
     const std::filesystem::path data = folder / "data";
+    const std::filesystem::path tmp = folder / "tmp";
+    std::filesystem::create_directories(tmp, error);
     std::filesystem::create_directories(home / ".local" / "share", error);
     std::filesystem::create_directories(home / ".config", error);
     std::filesystem::create_directories(home / ".cache", error);
@@ -42,6 +44,7 @@ bool MakeProcessFolder() {
     ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     ::setenv("WORBEL_DATA_DIR", data.c_str(), 1);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
     TestSupport::s_folder = folder;
     return true;
 }
@@ -57,6 +60,11 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetQuiet(true);
     const int result = RUN_ALL_TESTS();
+    if (result != 0) {
+        std::fprintf(stderr, "the test process's folder (logs, screenshots) is kept: %s\n",
+                     TestSupport::ProcessFolder().c_str());
+        return result;
+    }
     std::error_code error;
     std::filesystem::remove_all(TestSupport::ProcessFolder(), error);
     return result;

@@ -54,6 +54,7 @@ TEST(Application, TestProcessesGetAThrowAwayDataFolderOfTheirOwn) {
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(std::filesystem::path(home), own / "home");
+    EXPECT_EQ(std::filesystem::temp_directory_path(), own / "tmp");
 }
 
 TEST(Application, AssetsPathOverrides) {
