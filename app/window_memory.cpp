@@ -1,7 +1,9 @@
 #include "app/window_memory.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings.h"
 
@@ -55,6 +57,9 @@ void RememberWindow() {
     StoredSettings::SetInt(kY, p.y);
     StoredSettings::SetInt(kFullscreen, fullscreen);
     StoredSettings::Save();
+    Engine::Log::Info("Window remembered: " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                      " at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                      (fullscreen ? ", full screen" : ", windowed"));
 }
 
 void WindowKeys::OnFrameEnd() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -11,16 +12,29 @@ bool g_quiet = false;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
 }  // namespace
 
 namespace Log {
-void Write(LogLevel level, std::string_view text) {
+std::string Clip(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // continuation byte
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+void Write(LogLevel level, std::string_view original) {
+    const std::string clipped =
+        original.size() > kMaxLineBytes ? Clip(original, kMaxLineBytes) : std::string();
+    const std::string_view text = clipped.empty() ? original : std::string_view(clipped);
     std::lock_guard lock(g_logMutex);
     bool echo = !g_quiet;
     for (LogCapture* capture : g_captures) {
@@ -29,9 +43,15 @@ void Write(LogLevel level, std::string_view text) {
     }
     if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 void SetQuiet(bool quiet) {
     std::lock_guard lock(g_logMutex);
     g_quiet = quiet;

@@ -3,8 +3,13 @@
 // Game code writes diagnostics as fixed prefixes followed by a name ("HIT : ", "Mix : "), so the
 // log keeps lines exactly as given. Tests install a capture to assert on lines; while a capture
 // is installed the lines still reach stderr unless it says otherwise.
+//
+// Names and texts that come from data files or saves can be of any length; a message quotes them through
+// Log::Clip, and a whole line longer than kMaxLineBytes is cut as it is written, so a hostile file can
+// never turn into a megabyte of log.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +25,13 @@ struct LogLine {
 };
 
 namespace Log {
+constexpr size_t kMaxClipBytes = 200;
+constexpr size_t kMaxLineBytes = 16384;
+
+// `text` as is when it is at most `maxBytes` long; otherwise its first bytes (never half a UTF-8
+// character) + "... (<n> bytes)".
+std::string Clip(std::string_view text, size_t maxBytes = kMaxClipBytes);
+
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);

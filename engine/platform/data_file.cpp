@@ -29,7 +29,8 @@ DataFileRead TooLargeFor(std::uint64_t maxBytes) {
 }  // namespace
 
 DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO does not wait for a writer; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Failed("not found", DataFileFault::Missing);
         return Failed(std::string("cannot be opened: ") + std::strerror(errno));
@@ -41,13 +42,14 @@ DataFileRead ReadDataFile(const std::filesystem::path& path, std::uint64_t maxBy
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Failed(std::string("cannot be read: ") + std::strerror(errno));
     if (S_ISDIR(info.st_mode)) return Failed("is a folder, not a file");
-    const bool regular = S_ISREG(info.st_mode);
-    if (regular && static_cast<std::uint64_t>(info.st_size) > maxBytes) return TooLargeFor(maxBytes);
+    if (!S_ISREG(info.st_mode)) return Failed("is not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return TooLargeFor(maxBytes);
 
-    // Read straight into the result; one byte more than the size tells a file that grew while read.
+    // Read straight into the result; one byte more than the size tells a file that grew while read, and
+    // files that report no size (/proc, /sys) are read up to the limit.
     DataFileRead result;
     size_t filled = 0;
-    size_t want = regular ? static_cast<size_t>(info.st_size) + 1 : size_t{65536};
+    size_t want = info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : size_t{65536};
     const size_t cap = static_cast<size_t>(std::min<std::uint64_t>(maxBytes, SIZE_MAX - 1)) + 1;
     result.bytes.resize(std::min(want, cap));
     for (;;) {

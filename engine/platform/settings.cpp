@@ -25,6 +25,11 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 
 constexpr const char* kFileName = "settings.sqlite";
+// How long a statement waits for another process's transaction on the store (a second copy of the game,
+// tests side by side) before it gives up. A write takes milliseconds; a loaded machine's fsync can take
+// longer than a second.
+constexpr int kBusyTimeoutMs = 5000;
+
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
@@ -84,6 +89,10 @@ std::string ErrorOf(sqlite3* db, int rc) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (message == "not an error" || message.empty()) message = sqlite3_errstr(rc);
     return message;
+}
+
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 constexpr const char* kUpsert =
@@ -203,6 +212,9 @@ Shape ShapeOf(sqlite3* db, std::string& what, int& rc) {
 std::string ProbeWrite(sqlite3* db) {
     if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Another copy of the game still writing after the busy wait says nothing about this file: it is
+    // used, and a Save that meets the lock again keeps its changes for the next one.
+    if (IsBusy(rc)) return {};
     if (rc != SQLITE_OK) return ErrorOf(db, rc);
     int version = 0;
     {
@@ -248,7 +260,7 @@ OpenResult TryOpen(Store& store) {
     };
     if (rc != SQLITE_OK) return fail(Classify(rc, db, existed));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     {
         Statement check(db, "PRAGMA integrity_check(1)");
         if (!check.Ok()) return fail(Classify(check.PrepareResult(), db, existed));

@@ -21,6 +21,12 @@
 // table of another shape) is left untouched, and in both cases the settings live in memory for the run,
 // with one Log::Error line that says why. So does a store no file can be made for.
 //
+// Two copies of the game on one data folder share the store: each writes only the keys it changed, and a
+// statement that meets the other's transaction waits for it (up to 5 s) instead of failing with
+// "database is locked"; a save that still cannot get the lock keeps its changes for the next Save (and
+// the one at quit), and opening a busy store still uses it. So nothing is lost; of two copies changing
+// the same key, the later save wins.
+//
 // Main thread only.
 #pragma once
 

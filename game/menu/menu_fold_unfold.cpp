@@ -80,6 +80,8 @@ void MenuFoldUnfold::OnStart() {
     // A designer's out-of-range page is taken modulo the page count rather than read past the list.
     current = Wrap(current, static_cast<int>(levelsOrder.size()));
     SetLevel(levelsOrder[static_cast<size_t>(current)], true);
+    // The line a person (or a test driving the real window) sees the menu arrive by.
+    Engine::Log::Info("Main menu shown");
 }
 
 void MenuFoldUnfold::SetLevel(Levels level, bool activate) {

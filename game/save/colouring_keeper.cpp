@@ -95,16 +95,17 @@ bool ColouringKeeper::Apply(const ColouringState& state, std::string& why) {
     for (const SavedObject& saved : state.objects) {
         auto it = byName.find(saved.name);
         if (it == byName.end()) {
-            why = "the scene has no object \"" + saved.name + "\"";
+            why = "the scene has no object \"" + Engine::Log::Clip(saved.name) + "\"";
             return false;
         }
         for (const SavedPart& part : saved.parts) {
             if (!PartNamed(*it->second, part.name)) {
-                why = "object \"" + saved.name + "\" has no part \"" + part.name + "\"";
+                why = "object \"" + Engine::Log::Clip(saved.name) + "\" has no part \"" +
+                      Engine::Log::Clip(part.name) + "\"";
                 return false;
             }
             if (painter && !painter->enumCorresp().count(part.color)) {
-                why = "the palette has no colour \"" + part.color + "\"";
+                why = "the palette has no colour \"" + Engine::Log::Clip(part.color) + "\"";
                 return false;
             }
         }
@@ -123,7 +124,7 @@ bool ColouringKeeper::Apply(const ColouringState& state, std::string& why) {
         return false;
     }
     if (state.current != line[done]->gameObject()->name()) {
-        why = "it paints \"" + state.current + "\" where the line says \"" +
+        why = "it paints \"" + Engine::Log::Clip(state.current) + "\" where the line says \"" +
               line[done]->gameObject()->name() + "\"";
         return false;
     }
@@ -147,6 +148,7 @@ bool ColouringKeeper::Apply(const ColouringState& state, std::string& why) {
 
 void ColouringKeeper::OnStart() {
     const std::string name = World();
+    ColouringSave::RemoveAbandonedTemporaries();
     std::string why;
     std::optional<ColouringState> state = ColouringSave::Read(name, why);
     if (state && Apply(*state, why))
@@ -164,10 +166,12 @@ void ColouringKeeper::Save() {
         ColouringSave::Erase(World());
         return;
     }
-    if (ColouringSave::Write(Capture(objects)) || warnedWrite_) return;
+    std::string why;
+    if (ColouringSave::Write(Capture(objects), why) || warnedWrite_) return;
+    // The colouring stays in the scene for this run; one line is enough however often it changes.
     warnedWrite_ = true;
-    Engine::Log::Warning("Colouring of " + World() + " could not be saved to " +
-                         ColouringSave::Path(World()));
+    Engine::Log::Warning("Colouring of " + World() + " could not be saved (" + why +
+                         "); it is kept for this run only");
 }
 
 void ColouringKeeper::OnQuit() {

@@ -11,6 +11,10 @@
 // one line says what happened: "Colouring of <world> continues: ..." or "Colouring of <world> starts
 // fresh: <why>".
 //
+// Before reading, the temporaries that writers killed mid-write left in the saves folder are removed. A
+// save that cannot be written (a full disk, a "saves" that links out of the data folder) keeps the
+// colouring in the scene for this run, with one warning.
+//
 // NoteChange() writes the save of the active keeper at once; the parts call it after each fill and the
 // objects after each finish, and the keeper itself when the application quits. Once every object of the
 // line is finished the save is erased instead, so a finished world starts fresh next time.

@@ -14,6 +14,7 @@
 // or the new one, never a mix. Whether the names in a state still fit the scene is the keeper's check.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,10 +65,23 @@ public:
 
     // "<persistent data>/saves/<world>.json".
     static std::string Path(const std::string& world);
-    // False when the folder or the file cannot be written (the old save, if any, stays).
-    static bool Write(const ColouringState& state);
+    // The saves folder with its links resolved, or nullopt (with `why`) when it leads out of the data
+    // folder: a "saves" that links elsewhere is neither read nor written, so a stale save there that
+    // Erase may not delete is never resumed either.
+    static std::optional<std::filesystem::path> Folder(std::string& why);
+    // False, with the reason, when the folder or the file cannot be written (the old save, if any, stays).
+    static bool Write(const ColouringState& state, std::string& why);
+    static bool Write(const ColouringState& state) {
+        std::string ignored;
+        return Write(state, ignored);
+    }
+    // A save larger than DataFileLimit::kSave (1 MiB; a real one is a few kilobytes), or anything that is
+    // not a regular file, is refused unread and `why` says so.
     static std::optional<ColouringState> Read(const std::string& world, std::string& why);
     static void Erase(const std::string& world);
+    // Removes the ".<world>.json.tmp-<pid>-<n>" files that writers killed mid-write left in the saves
+    // folder (those of running processes stay); returns how many.
+    static int RemoveAbandonedTemporaries();
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -1,7 +1,8 @@
 // The real game in a real window: on a virtual X display, mouse clicks go through the menu into the
 // Forest, pick blue on the palette and paint the tree's crown; a screenshot of the screen shows the blue.
 // The game is then killed (SIGKILL, as a device kills an app) and started again: the Forest opens
-// where it was, crown still blue. Screenshots stay in <build>/tests/real-window/.
+// where it was, crown still blue. Screenshots and the game's logs go to the test process's own folder
+// (support/process_folder.h), which is kept when a test fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "real_window_session.h"
+#include "support/process_folder.h"
 
 namespace {
 
@@ -37,8 +39,7 @@ bool OpenForest(RealWindowSession& s, const std::string& colouringLine) {
 }
 
 TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
-    const std::filesystem::path out =
-        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window";
+    const std::filesystem::path out = TestSupport::ProcessFolder() / "real-window";
     RealWindowSession s(out);
     ASSERT_TRUE(s.displayReady()) << s.error();
     const std::filesystem::path data = out / "data";
@@ -90,8 +91,7 @@ namespace {
 // on and off; in a kiosk neither F11 nor the back key on the menu ends it, while without one the back
 // key on the menu quits.
 TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
-    const std::filesystem::path out =
-        std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window-placement";
+    const std::filesystem::path out = TestSupport::ProcessFolder() / "real-window-placement";
     RealWindowSession s(out);
     ASSERT_TRUE(s.displayReady()) << s.error();
     const std::filesystem::path data = out / "data";
@@ -114,7 +114,8 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
     EXPECT_TRUE(s.WaitForLog("Display: full screen", 30.0)) << s.LogText();
     s.Key("F11");
     EXPECT_TRUE(s.WaitForLog("Display: windowed", 30.0)) << s.LogText();
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // a frame or two to store the place
+    // The kill comes only once the game says it stored the place it is to come back to.
+    EXPECT_TRUE(s.WaitForLog("Window remembered: 800x600 at 100,50, windowed", 30.0)) << s.LogText();
     s.KillGame();
 
     ASSERT_TRUE(s.StartGame(data, {"--fullscreen"}));  // no --size: the remembered window
@@ -140,15 +141,20 @@ TEST(RealWindow, TheWindowIsRememberedF11TogglesFullScreenAndAKioskStays) {
         << "escape on the menu, then the question's door, leaves only through the gate";
     s.KillGame();
 
-    ASSERT_TRUE(s.StartGame(data, {"--kiosk"}));
+    // A data folder of its own, so the kiosk opens at the screen's size and the play button is where the
+    // first test clicks it.
+    const std::filesystem::path kioskData = out / "kiosk-data";
+    std::filesystem::remove_all(kioskData);
+    ASSERT_TRUE(s.StartGame(kioskData, {"--kiosk"}));
     ASSERT_TRUE(s.WaitForLog("Display: full screen", 60.0)) << s.LogText();
-    std::this_thread::sleep_for(std::chrono::seconds(4));  // the boot screen hands over to the menu
+    // The keys count only on the menu, where the back key would otherwise ask to quit.
+    ASSERT_TRUE(s.WaitForLog("Main menu shown", 60.0)) << "the kiosk never reached the menu\n" << s.LogText();
     for (int i = 0; i < 5; ++i) {
         s.Key("Escape");
         s.Key("F11");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Keys and clicks are handled in order: once a later click has opened the Forest, the game has seen them.
+    EXPECT_TRUE(OpenForest(s, "Colouring of Forest")) << "the kiosk stopped answering\n" << s.LogText();
     EXPECT_TRUE(s.gameRunning()) << "a kiosk survives the back key";
     EXPECT_EQ(s.LogCount("Display: windowed"), 0) << "a kiosk never leaves full screen";
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 
 namespace StudioWorbel::Ads {
@@ -14,12 +15,17 @@ fs::path AdsCache::Root() {
     return fs::path(Engine::Application::PersistentDataPath()) / AdsContentlocalPath;
 }
 
-fs::path AdsCache::Folder(AdsAssetType kind) {
-    return Root() / AssetFolder(kind);
+fs::path AdsCache::StagingRoot() {
+    return fs::path(Engine::Application::PersistentDataPath()) /
+           (std::string(AdsContentlocalPath) + STAGING_SUFFIX);
 }
 
-fs::path AdsCache::AssetPath(AdsAssetType kind, int index, std::string_view url) {
-    return Folder(kind) / AssetFileName(kind, index, url);
+fs::path AdsCache::Folder(AdsAssetType kind, const fs::path& root) {
+    return root / AssetFolder(kind);
+}
+
+fs::path AdsCache::AssetPath(AdsAssetType kind, int index, std::string_view url, const fs::path& root) {
+    return Folder(kind, root) / AssetFileName(kind, index, url);
 }
 
 bool AdsCache::Exists() {
@@ -50,26 +56,72 @@ bool AdsCache::DeleteInside(const fs::path& folder, const fs::path& root) {
     return !ec;
 }
 
-bool AdsCache::Rebuild() {
-    const fs::path root = Root();
-    if (!DeleteInside(root, Engine::Application::PersistentDataPath())) {
-        Engine::Log::Error("Promotion: refusing to delete \"" + root.string() +
-                           "\": it does not lie inside the persistent data folder");
-        return false;
-    }
-    if (!Engine::EnsureDirectory(root)) {
-        Engine::Log::Error("Promotion: cannot create \"" + root.string() + "\"");
+namespace {
+
+bool DeleteLogged(const fs::path& folder) {
+    if (AdsCache::DeleteInside(folder, Engine::Application::PersistentDataPath())) return true;
+    Engine::Log::Error("Promotion: refusing to delete \"" + folder.string() +
+                       "\": it does not lie inside the persistent data folder");
+    return false;
+}
+
+}  // namespace
+
+bool AdsCache::StartStaging() {
+    const fs::path staging = StagingRoot();
+    if (!DeleteLogged(staging)) return false;
+    if (!Engine::EnsureDirectory(staging)) {
+        Engine::Log::Error("Promotion: cannot create \"" + staging.string() + "\"");
         return false;
     }
     return true;
 }
 
-std::optional<std::string> AdsCache::ReadManifest() {
-    return Engine::ReadAllText(Root() / MANIFEST_FILE);
+void AdsCache::DropStaging() {
+    DeleteLogged(StagingRoot());
 }
 
-bool AdsCache::WriteManifest(std::string_view text) {
-    return Engine::EnsureDirectory(Root()) && Engine::WriteAllTextAtomic(Root() / MANIFEST_FILE, text);
+bool AdsCache::SwapInStaging() {
+    const fs::path root = Root();
+    const fs::path retired = root.string() + RETIRED_SUFFIX;
+    std::error_code ec;
+    // A cache that is a link is not ours to replace (and DeleteInside would refuse it afterwards anyway).
+    if (fs::is_symlink(fs::symlink_status(root, ec)) || !DeleteLogged(retired)) {
+        Engine::Log::Error("Promotion: cannot replace \"" + root.string() + "\"; the old cache is kept");
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(root, ec))) {
+        fs::rename(root, retired, ec);
+        if (ec) {
+            Engine::Log::Error("Promotion: cannot replace \"" + root.string() + "\" (" + ec.message() +
+                               "); the old cache is kept");
+            return false;
+        }
+    }
+    fs::rename(StagingRoot(), root, ec);
+    if (ec) {
+        std::error_code back;
+        fs::rename(retired, root, back);
+        Engine::Log::Error("Promotion: cannot replace \"" + root.string() + "\" (" + ec.message() + ")" +
+                           (back ? "" : "; the old cache is kept"));
+        return false;
+    }
+    DeleteLogged(retired);
+    return true;
+}
+
+std::optional<std::string> AdsCache::ReadManifest(std::string* why) {
+    Engine::DataFileRead file = Engine::ReadDataFile(Root() / MANIFEST_FILE, Engine::DataFileLimit::kSave);
+    if (why) why->clear();
+    if (!file) {
+        if (why && file.fault != Engine::DataFileFault::Missing) *why = file.error;
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
+bool AdsCache::WriteManifest(std::string_view text, const fs::path& root) {
+    return Engine::EnsureDirectory(root) && Engine::WriteAllTextAtomic(root / MANIFEST_FILE, text);
 }
 
 bool AdsCache::Write(const fs::path& file, std::span<const std::uint8_t> bytes) {

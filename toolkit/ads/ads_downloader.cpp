@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <span>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -111,33 +112,35 @@ Engine::Task AdsDownloader::DownloadManifest() {
 }
 
 void AdsDownloader::Use(const std::string& text, const AdsManifest& manifest) {
-    _currentAdsManifest = manifest;
     const std::string hash = Engine::Hash128::Compute(text).ToString();
     if (Engine::StoredSettings::GetString(StoredHash_Key) == hash && AdsCache::Exists()) {
+        _currentAdsManifest = manifest;
         CheckMissingAssets();
         return;
     }
+    // A changed manifest is gathered beside the working cache, which stays until every file is stored.
+    if (!AdsCache::StartStaging() || !AdsCache::WriteManifest(text, AdsCache::StagingRoot())) {
+        Log::Error("Promotion: cannot stage the new manifest in \"" + AdsCache::StagingRoot().string() +
+                   "\"; keeping the cache");
+        AdsCache::DropStaging();
+        return;  // the caller falls back to the cache
+    }
+    _currentAdsManifest = manifest;
+    _stagedHash = hash;
     _problemWithAssetsCount = 0;
     _pendingDownloads = 0;
-    if (!AdsCache::Rebuild()) {
-        ++_problemWithAssetsCount;  // the old cache stays as it was; nothing is fetched into it
-    } else if (AdsCache::WriteManifest(text)) {
-        // Stored only once the text it stands for is on disk, so the two never disagree.
-        Engine::StoredSettings::SetString(StoredHash_Key, hash);
-        Engine::StoredSettings::Save();
-        DownloadAllAssets();
-    } else {
-        Log::Error("Promotion: cannot write \"" + (AdsCache::Root() / AdsCache::MANIFEST_FILE).string() +
-                   "\"");
-        ++_problemWithAssetsCount;
-    }
+    DownloadAllAssets(AdsCache::StagingRoot());
     StartTask(WaitAndLoad());
 }
 
 void AdsDownloader::UseCache() {
     if (Engine::StoredSettings::GetString(StoredHash_Key).empty() || !AdsCache::Exists()) return;
-    const std::optional<std::string> text = AdsCache::ReadManifest();
-    if (!text) return;
+    std::string why;
+    const std::optional<std::string> text = AdsCache::ReadManifest(&why);
+    if (!text) {
+        if (!why.empty()) Log::Warning("Promotion: the cached manifest " + why);
+        return;
+    }
     std::string error;
     std::optional<AdsManifest> manifest = ParseManifest(*text, appIdentifiers.size(), &error);
     if (!manifest) {
@@ -154,7 +157,7 @@ void AdsDownloader::CheckMissingAssets() {
     const AdsManifest& m = *_currentAdsManifest;
     auto check = [this](AdsAssetType kind, int index, const std::string& url) {
         AdsCache::EnsureFolder(kind);
-        if (!FileExists(AdsCache::AssetPath(kind, index, url))) Fetch(kind, index, url);
+        if (!FileExists(AdsCache::AssetPath(kind, index, url))) Fetch(kind, index, url, AdsCache::Root());
     };
     check(AdsAssetType::stamp, 0, m.stamp);
     for (size_t i = 0; i < m.buttons.size(); ++i)
@@ -163,24 +166,23 @@ void AdsDownloader::CheckMissingAssets() {
     StartTask(WaitAndLoad());
 }
 
-void AdsDownloader::DownloadAllAssets() {
+void AdsDownloader::DownloadAllAssets(const std::filesystem::path& root) {
     const AdsManifest& m = *_currentAdsManifest;
-    AdsCache::EnsureFolder(AdsAssetType::stamp);
-    Fetch(AdsAssetType::stamp, 0, m.stamp);
-    AdsCache::EnsureFolder(AdsAssetType::button);
+    Fetch(AdsAssetType::stamp, 0, m.stamp, root);
     for (size_t i = 0; i < m.buttons.size(); ++i)
-        Fetch(AdsAssetType::button, static_cast<int>(i), m.buttons[i].image);
-    AdsCache::EnsureFolder(AdsAssetType::video);
-    for (size_t i = 0; i < m.videos.size(); ++i) Fetch(AdsAssetType::video, static_cast<int>(i), m.videos[i]);
+        Fetch(AdsAssetType::button, static_cast<int>(i), m.buttons[i].image, root);
+    for (size_t i = 0; i < m.videos.size(); ++i)
+        Fetch(AdsAssetType::video, static_cast<int>(i), m.videos[i], root);
 }
 
-void AdsDownloader::Fetch(AdsAssetType kind, int index, const std::string& url) {
+void AdsDownloader::Fetch(AdsAssetType kind, int index, const std::string& url,
+                          const std::filesystem::path& root) {
     ++_problemWithAssetsCount;
     ++_pendingDownloads;
-    StartTask(DownloadAsset(kind, index, url));
+    StartTask(DownloadAsset(kind, url, AdsCache::AssetPath(kind, index, url, root)));
 }
 
-Engine::Task AdsDownloader::DownloadAsset(AdsAssetType kind, int index, std::string url) {
+Engine::Task AdsDownloader::DownloadAsset(AdsAssetType kind, std::string url, std::filesystem::path file) {
     Engine::WebRequest::Options options;
     options.maxBytes = kind == AdsAssetType::video ? kVideoMaxBytes : kImageMaxBytes;
     std::shared_ptr<Engine::WebRequest> request = Engine::WebRequest::Get(url, options);
@@ -194,7 +196,6 @@ Engine::Task AdsDownloader::DownloadAsset(AdsAssetType kind, int index, std::str
             reencoded = Reencode(request->bytes(), url, error);
             bytes = reencoded;
         }
-        const std::filesystem::path file = AdsCache::AssetPath(kind, index, url);
         if (error.empty() && !AdsCache::Write(file, bytes)) error = "cannot write \"" + file.string() + "\"";
     }
     --_pendingDownloads;
@@ -208,6 +209,23 @@ Engine::Task AdsDownloader::WaitAndLoad() {
     const auto finished = [this] { return _pendingDownloads <= 0; };
     const Engine::WaitUntil allIn(finished);
     if (_pendingDownloads > 0) co_await allIn;
+    const std::string staged = std::exchange(_stagedHash, std::string());
+    if (!staged.empty()) {
+        if (_problemWithAssetsCount <= 0 && AdsCache::SwapInStaging()) {
+            // Stored only once the files it stands for are in place, so the two never disagree.
+            Engine::StoredSettings::SetString(StoredHash_Key, staged);
+            Engine::StoredSettings::Save();
+        } else {
+            if (_problemWithAssetsCount > 0)
+                Log::Warning("Promotion: " + std::to_string(_problemWithAssetsCount) +
+                             " file(s) of the new manifest could not be stored; keeping the cache");
+            AdsCache::DropStaging();
+            _currentAdsManifest.reset();
+            UseCache();  // loads the panel from the kept cache, in a wait of its own
+            if (!_currentAdsManifest) _refreshing = false;
+            co_return;
+        }
+    }
     if (_problemWithAssetsCount > 0) {
         Log::Warning("Promotion: " + std::to_string(_problemWithAssetsCount) +
                      " file(s) could not be stored; the panel is not ready");

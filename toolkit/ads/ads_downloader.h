@@ -6,10 +6,13 @@
 //
 // DownloadManifest (a frame task on the downloader, whose object survives scene loads) fetches `_link` +
 // "/manifest.json" and checks it (ads_manifest.h). A manifest whose text hashes (128-bit) to the stored
-// "PreviousManifestHash" only has its missing files fetched; a changed one rebuilds the "AdsContent"
-// cache (ads_cache.h), fetches every file, and is written to "manifest.json" before its hash is stored.
-// Without an answer, or with an answer that is not a usable manifest, the cached manifest is used and its
-// missing files fetched; nothing of the cache is deleted or overwritten. Icons are stored re-encoded (JPEG
+// "PreviousManifestHash" only has its missing files fetched; a changed one is gathered, with every file,
+// in a staging folder beside the "AdsContent" cache (ads_cache.h), which replaces the cache only once
+// every file is stored; its hash is stored after that. A changed manifest whose files cannot all be
+// stored (an icon that 404s, is too large or is no image) is dropped: the old manifest, files and hash
+// stay and the panel is filled from them. Without an answer, or with an answer that is not a usable
+// manifest, the cached manifest is used and its missing files fetched; nothing of the cache is deleted
+// or overwritten. Icons are stored re-encoded (JPEG
 // for ".jpg"/".jpeg" addresses, PNG otherwise), videos as received. A download counts as done only once
 // its file is written; a failed one is logged ("Error: <error>, <url>") and leaves the panel not ready
 // for this refresh, whose end lets a later call try again. One refresh runs at a time.
@@ -26,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,9 +112,9 @@ private:
     void Use(const std::string& text, const AdsManifest& manifest);
     void UseCache();
     void CheckMissingAssets();
-    void DownloadAllAssets();
-    void Fetch(AdsAssetType kind, int index, const std::string& url);
-    Engine::Task DownloadAsset(AdsAssetType kind, int index, std::string url);
+    void DownloadAllAssets(const std::filesystem::path& root);
+    void Fetch(AdsAssetType kind, int index, const std::string& url, const std::filesystem::path& root);
+    Engine::Task DownloadAsset(AdsAssetType kind, std::string url, std::filesystem::path file);
     Engine::Task WaitAndLoad();
     void LoadPanel();
     void FillSlot(size_t slot, const AdsPanelPlan& plan);
@@ -126,6 +130,7 @@ private:
     std::vector<std::string> _slotLinks;
     std::vector<Engine::Ref<Engine::Texture2D>> _buttonsTextures;
     bool _refreshing = false;
+    std::string _stagedHash;  // the hash of the manifest being gathered in the staging folder
     Engine::TaskHandle _videoTask;
 };
 

@@ -1,5 +1,6 @@
 #include "toolkit/popup/rate_me.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
@@ -51,7 +52,11 @@ void RateMe::StorePage(bool pass) {
 
 void RateMe::SendEmail(bool pass) {
     if (!pass) return;
-    Engine::UrlOpener::Open(MailtoLink(emailAddress, subject, text));
+    if (std::optional<std::string> mail = MailtoLink(emailAddress, subject, text))
+        Engine::UrlOpener::OpenMail(*mail);
+    else
+        Engine::Log::Error("RateMe: \"" + Engine::Log::Clip(emailAddress) +
+                           "\" is not one plain mail address");
     DisableRateMe();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
 
@@ -89,7 +90,28 @@ std::optional<std::string> TranslationAsset::GetText(int category, int entry, in
 }
 
 std::optional<std::string> TranslationAsset::GetText(int category, int entry) {
-    return GetText(category, entry, GetActiveLangIndex());
+    const int lang = GetActiveLangIndex();
+    std::optional<std::string> text = GetText(category, entry, lang);
+    if (lang < 0 || (text && !text->empty())) return text;
+    if (category < 0 || entry < 0 || static_cast<size_t>(category) >= categories.size()) return text;
+    const TranslationCategory& owner = categories[static_cast<size_t>(category)];
+    if (static_cast<size_t>(entry) >= owner.entries.size()) return text;
+
+    // The entry exists but lacks this language (an empty slot, or fewer texts than languages): English
+    // rather than a blank label, and the designer is told once.
+    const auto english = std::find(langs.begin(), langs.end(), SystemLanguage::English);
+    std::optional<std::string> fallback;
+    if (english != langs.end())
+        fallback = GetText(category, entry, static_cast<int>(english - langs.begin()));
+    const bool usable = fallback && !fallback->empty();
+    if (_warnedMissing.insert({category, entry, lang}).second)
+        Engine::Log::Warning("Translation: entry \"" +
+                             Engine::Log::Clip(owner.entries[static_cast<size_t>(entry)].name) +
+                             "\" of category \"" + Engine::Log::Clip(owner.name) + "\" has no text in " +
+                             std::string(Engine::SystemLanguageName(langs[static_cast<size_t>(lang)])) +
+                             (usable ? "; the English text is shown" : "; it stays empty"));
+    if (usable) return fallback;
+    return text ? text : std::optional<std::string>(std::string());
 }
 
 std::string TranslationAsset::GetActiveFont() {

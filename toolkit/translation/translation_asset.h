@@ -6,7 +6,8 @@
 //       (system_language.h) "fonts": [ { "lang": "Japanese", "path": "/usr/share/fonts/.../Cjk.ttf" } ],
 //       "categories": [ { "name": "Menu",
 //                         "entries": [ { "name": "Play", "texts": ["Play", "Jouer"] } ] } ] }
-// texts[i] is the entry's text in langs[i]; an empty text is a missing translation. Categories and entries
+// texts[i] is the entry's text in langs[i]; an empty text (or a missing one) is a missing translation,
+// shown in English with one warning. Categories and entries
 // are addressed by index at run time, by name by the authoring operations.
 //
 // The active language is chosen once, on first use, from the device language: that language when it is
@@ -21,7 +22,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/system_language.h"
@@ -108,6 +111,9 @@ public:
     SystemLanguage GetActiveLang();
     int GetActiveLangIndex();
     std::optional<std::string> GetText(int category, int entry, int lang) const;
+    // In the active language. An entry that lacks it (an empty text, or fewer texts than languages) gives
+    // its English text instead, with one warning per entry and language naming both; without an English
+    // text it gives an empty one.
     std::optional<std::string> GetText(int category, int entry);
     // The font labels use in the active language; empty for the default font.
     std::string GetActiveFont();
@@ -128,6 +134,7 @@ public:
 private:
     SystemLanguage cachedLang = SystemLanguage::Unknown;
     bool cached = false;
+    std::set<std::tuple<int, int, int>> _warnedMissing;  // (category, entry, language) already reported
 };
 
 // A translated text held in another component's field; at run time only the indices count.

@@ -1,5 +1,7 @@
 #include "toolkit/ui/launch_link.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/platform/application.h"
 #include "engine/platform/url_opener.h"
@@ -10,8 +12,25 @@
 
 namespace StudioWorbel::Tools {
 
+bool CheckWebLink(const Engine::Component* owner, std::string_view kind, const std::string& link) {
+    if (Engine::UrlOpener::IsWebLink(link)) return true;
+    Engine::Log::Error(std::string(kind) + " on \"" + Engine::Log::Clip(owner->gameObject()->name()) +
+                       "\": \"" + Engine::Log::Clip(link) + "\" is not an https address of at most " +
+                       std::to_string(Engine::UrlOpener::kMaxLinkBytes) + " bytes");
+    return false;
+}
+
+bool CheckMailAddress(const Engine::Component* owner, std::string_view kind, const std::string& address) {
+    if (Engine::UrlOpener::IsMailAddress(address)) return true;
+    Engine::Log::Error(std::string(kind) + " on \"" + Engine::Log::Clip(owner->gameObject()->name()) +
+                       "\": \"" + Engine::Log::Clip(address) + "\" is not one plain mail address");
+    return false;
+}
+
 void LaunchLink::OnCreate() {
     _hooked = HookOwnButton(this, "No Button Component to launch.");
+    // An empty link is filled later (a dialog's data, the promotion panel); a wrong one is wrong now.
+    if (!link.empty()) CheckWebLink(this, "LaunchLink", link);
 }
 
 void LaunchLink::OnClick() {
@@ -22,11 +41,17 @@ void LaunchLink::OnClick() {
 }
 
 void LaunchLink::ControlResult(bool pass) {
-    if (pass) Engine::UrlOpener::Open(link);
+    if (pass && !link.empty()) Engine::UrlOpener::Open(link);
 }
 
 void LaunchLink::OnInit(const DialogBox_DataElement* datas) {
-    if (datas && datas->kind == DialogBox_DataElement::Kind::String) link = datas->text;
+    if (datas && datas->kind == DialogBox_DataElement::Kind::String) {
+        link = datas->text;
+        CheckWebLink(this, "LaunchLink", link);
+    } else if (link.empty()) {
+        Engine::Log::Error("LaunchLink on \"" + Engine::Log::Clip(gameObject()->name()) +
+                           "\": its dialog element gives no link (no text data sent)");
+    }
 }
 
 void LaunchLink::OnClick(const DialogBox_DataElement*) {
@@ -35,6 +60,7 @@ void LaunchLink::OnClick(const DialogBox_DataElement*) {
 
 void SendMail::OnCreate() {
     HookOwnButton(this, "No Button Component to send.");
+    CheckMailAddress(this, "SendMail", email);
     if (writingInstructions.category != -1) {
         TranslationData data = writingInstructions;
         if (!data.reference) data.reference = TranslationAsset::LoadBuiltIn();
@@ -46,7 +72,9 @@ void SendMail::OnCreate() {
 }
 
 void SendMail::OnInit(const DialogBox_DataElement* datas) {
-    if (datas && datas->kind == DialogBox_DataElement::Kind::String) email = datas->text;
+    if (datas && datas->kind == DialogBox_DataElement::Kind::String &&
+        CheckMailAddress(this, "SendMail", datas->text))
+        email = datas->text;
 }
 
 void SendMail::OnClick() {
@@ -56,12 +84,14 @@ void SendMail::OnClick() {
         Control(true);
 }
 
-std::string SendMail::MailLink() const {
+std::optional<std::string> SendMail::MailLink() const {
     return MailtoLink(email, subject + " " + platform, infos);
 }
 
 void SendMail::Control(bool pass) {
-    if (pass) Engine::UrlOpener::Open(MailLink());
+    // A wrong address was reported when the component was made; there is nothing to open.
+    if (!pass) return;
+    if (std::optional<std::string> mail = MailLink()) Engine::UrlOpener::OpenMail(*mail);
 }
 
 ENGINE_REGISTER_AS(LaunchLink, "Tools.LaunchLink") {

@@ -7,21 +7,32 @@
 //
 // Both hook OnClick into the button on their object when created (a dialog box's click on that same
 // button then adds nothing, so one tap never opens the link twice) ("No Button Component to launch." or
-// "No Button Component to send." is logged when there is none). Links open through the engine's URL
-// opener, which refuses anything but http, https and mailto.
+// "No Button Component to send." is logged when there is none). LaunchLink opens https addresses only
+// (UrlOpener::Open); SendMail's link is made by MailtoLink and opened by UrlOpener::OpenMail. A link that
+// is set but not an https address, an address that is not one plain mail address (empty included), or
+// a dialog element that gives a LaunchLink without a link no text, is logged as an error naming the
+// object when the component is made or the dialog is built, not at the click; such a button opens
+// nothing.
 //
 // SendMail builds its body once, when created: the translated writing instruction (else `writingMessage`),
 // a line of 74 hyphens, the built-in text "mailinfo", "Device = " model, "OS = " system, BodyComplement().
 // The link is MailtoLink(email, subject + " " + platform, body) (see url_escape.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "toolkit/dialog_box/i_dialog_button.h"
 #include "toolkit/translation/translation_asset.h"
 
 namespace StudioWorbel::Tools {
+
+// Log an error naming `owner`'s object when `link` is not an https address / `address` not one plain
+// mail address; true when it is. Shared with the game's copies of these buttons.
+bool CheckWebLink(const Engine::Component* owner, std::string_view kind, const std::string& link);
+bool CheckMailAddress(const Engine::Component* owner, std::string_view kind, const std::string& address);
 
 class LaunchLink : public Engine::Component, public IDialogButton {
     ENGINE_OBJECT(LaunchLink, Engine::Component)
@@ -81,7 +92,8 @@ public:
     void OnInit(const DialogBox_DataElement* datas) override;
     // Its own button already sends; the dialog's click adds nothing.
     void OnClick(const DialogBox_DataElement*) override {}
-    std::string MailLink() const;
+    // nullopt when `email` is not one plain address.
+    std::optional<std::string> MailLink() const;
 
 protected:
     void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "toolkit/ui/url_escape.h"
 
+#include "engine/platform/url_opener.h"
+
 namespace StudioWorbel::Tools {
 
 std::string EscapeURL(std::string_view text) {
@@ -20,7 +22,9 @@ std::string EscapeURL(std::string_view text) {
     return out;
 }
 
-std::string MailtoLink(std::string_view address, std::string_view subject, std::string_view body) {
+std::optional<std::string> MailtoLink(std::string_view address, std::string_view subject,
+                                      std::string_view body) {
+    if (!Engine::UrlOpener::IsMailAddress(address)) return std::nullopt;
     return "mailto:" + std::string(address) + "?subject=" + EscapeURL(subject) + "&body=" + EscapeURL(body);
 }
 

@@ -3,12 +3,14 @@
 #include "engine/core/reflect.h"
 #include "engine/platform/url_opener.h"
 #include "toolkit/popup/parental_request.h"
+#include "toolkit/ui/launch_link.h"
 #include "toolkit/ui/url_escape.h"
 
 namespace StudioWorbel::WorbelColors {
 
 void LaunchLink::OnCreate() {
     Tools::HookOwnButton(this, "No Button Component to launch.");
+    Tools::CheckWebLink(this, "LaunchLink", link);
 }
 
 void LaunchLink::OnClick() {
@@ -21,6 +23,7 @@ void LaunchLink::ControlResult(bool pass) {
 
 void SendMail::OnCreate() {
     Tools::HookOwnButton(this, "No Button Component to send.");
+    Tools::CheckMailAddress(this, "SendMail", email);
 }
 
 void SendMail::OnClick() {
@@ -28,7 +31,9 @@ void SendMail::OnClick() {
 }
 
 void SendMail::Control(bool pass) {
-    if (pass) Engine::UrlOpener::Open(Tools::MailtoLink(email, subject, body));
+    if (!pass) return;
+    if (std::optional<std::string> mail = Tools::MailtoLink(email, subject, body))
+        Engine::UrlOpener::OpenMail(*mail);
 }
 
 ENGINE_REGISTER(LaunchLink) {

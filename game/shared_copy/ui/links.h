@@ -4,7 +4,9 @@
 //     { "type": "SendMail", "email": "support@example.org", "subject": "Bug report", "body": "" }
 //
 // The mail parts are percent-encoded like the toolkit's (a space is %20, a "+" is %2B), so the mail
-// program shows them as typed. VerticalLayoutExpand is the toolkit's under the game's name.
+// program shows them as typed. As in the toolkit's, the link must be an https address and the address one
+// plain mail address; either is reported when the component is made, and a wrong one opens nothing.
+// VerticalLayoutExpand is the toolkit's under the game's name.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform_test_support.h"
+#include "support/process_folder.h"
 
 namespace Engine {
 namespace {
@@ -40,6 +41,20 @@ TEST(Application, PersistentDataPathPrecedenceFlagEnvXdgHome) {
 
     Application::SetPersistentDataPath("");
     EXPECT_EQ(Application::PersistentDataPath(), root.Str() + "/env");
+}
+
+// Whatever ran the test binary, its data folder (and HOME) are a throw-away folder of this process only, so
+// the user's own settings, saves and photos are never opened and two runs at once share nothing.
+TEST(Application, TestProcessesGetAThrowAwayDataFolderOfTheirOwn) {
+    Application::SetPersistentDataPath("");
+    const std::filesystem::path own = TestSupport::ProcessFolder();
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(own.filename().string().find("-" + std::to_string(::getpid()) + "-"), std::string::npos);
+    EXPECT_EQ(Application::PersistentDataPath(), (own / "data").string());
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(std::filesystem::path(home), own / "home");
+    EXPECT_EQ(std::filesystem::temp_directory_path(), own / "tmp");
 }
 
 TEST(Application, AssetsPathOverrides) {

@@ -1,7 +1,11 @@
 #include "engine/platform/data_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +48,7 @@ TEST(DataFile, RefusesWhatItShouldNotRead) {
     const Case cases[] = {
         {exact, 15, "is larger than the 15 bytes allowed"},
         {huge, DataFileLimit::kJson, "is larger than the 67108864 bytes allowed"},
-        {"/dev/zero", 1000, "is larger than the 1000 bytes allowed"},  // no size: the read stops at the limit
+        {"/dev/zero", 1000, "is not a regular file"},
         {folder.Path() / "missing.json", 100, "not found"},
         {folder.Path() / "missing" / "deeper.json", 100, "not found"},
         {folder.Path(), 100, "is a folder"},
@@ -55,6 +59,22 @@ TEST(DataFile, RefusesWhatItShouldNotRead) {
         EXPECT_NE(read.error.find(c.error), std::string::npos) << c.path << ": " << read.error;
         EXPECT_TRUE(read.bytes.empty());
     }
+}
+
+// A FIFO put where a save or a cached manifest belongs: opening it for reading would wait for a writer
+// for good, freezing the frame loop. It is refused at once; a late writer lets a blocked read go.
+TEST(DataFile, RefusesAFifoWithoutWaitingForAWriter) {
+    TempFolder folder;
+    const auto fifo = folder.Path() / "Forest.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::future<DataFileRead> read =
+        std::async(std::launch::async, [&] { return ReadDataFile(fifo, DataFileLimit::kJson); });
+    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) ::close(::open(fifo.c_str(), O_WRONLY));  // unblock it so the test can end
+    ASSERT_TRUE(answered) << "the read waited for a writer";
+    const DataFileRead result = read.get();
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("is not a regular file"), std::string::npos) << result.error;
 }
 
 }  // namespace

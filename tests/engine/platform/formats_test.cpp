@@ -53,20 +53,34 @@ TEST(GuidTest, NewGuidsAreVersion4InTheHyphenatedForm) {
     EXPECT_TRUE(Guid().isEmpty());
 }
 
-TEST(UrlOpenerTest, OnlyWebAndMailLinksReachTheSystem) {
+// Web links open https only; mail links only as the mail helper builds them, to one plain address.
+TEST(UrlOpenerTest, OnlyHttpsPagesAndPlainMailLinksReachTheSystem) {
     std::vector<std::string> opened;
     UrlOpener::SetHandler([&](const std::string& url) { opened.push_back(url); });
     LogCapture log;
-    for (std::string ok :
-         {"https://example.org/app?id=1", "HTTP://example.org", "mailto:someone@example.org"})
-        EXPECT_TRUE(UrlOpener::Open(ok)) << ok;
-    for (std::string bad : {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x", "-h",
-                            "https://example.org/a b", "https://", "mailto:", "", "https://x\n--help"})
-        EXPECT_FALSE(UrlOpener::Open(bad)) << bad;
+    const std::string longLink = "https://example.org/" + std::string(UrlOpener::kMaxLinkBytes, 'a');
+    const std::vector<std::string> web = {"https://example.org/app?id=1", "HTTPS://example.org"};
+    for (const std::string& ok : web) EXPECT_TRUE(UrlOpener::Open(ok)) << ok;
+    for (const std::string& bad : std::vector<std::string>{
+             "http://example.org", "mailto:someone@example.org", "file:///etc/passwd", "javascript:alert(1)",
+             "market://details?id=x", "-h", "https://example.org/a b", "https://", "https:///etc", "",
+             "https://x\n--help", longLink})
+        EXPECT_FALSE(UrlOpener::Open(bad)) << bad.substr(0, 40);
+    const std::vector<std::string> mail = {"mailto:someone@example.org",
+                                           "mailto:help@example.org?subject=Bug%20report&body=a%2Bb"};
+    for (const std::string& ok : mail) EXPECT_TRUE(UrlOpener::OpenMail(ok)) << ok;
+    for (const std::string& bad : std::vector<std::string>{
+             "mailto:support@worbel.example?attach=/etc/passwd&cc=x@example.org",
+             "mailto:a@b.example,c@d.example", "mailto:a@b@c.example", "mailto:@example.org", "mailto:a@",
+             "mailto:", "https://example.org", "mailto:a@b.example?subject=x y", "mailto:a%40b@c.example",
+             "mailto:a@b.example?body=" + std::string(UrlOpener::kMaxLinkBytes, 'a')})
+        EXPECT_FALSE(UrlOpener::OpenMail(bad)) << bad.substr(0, 40);
     UrlOpener::SetHandler(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/app?id=1", "HTTP://example.org",
-                                                "mailto:someone@example.org"}));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 9);
+    std::vector<std::string> expected = web;
+    expected.insert(expected.end(), mail.begin(), mail.end());
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 22);
+    for (const LogLine& line : log.Lines()) EXPECT_LT(line.text.size(), 400u) << "the link is cut in the log";
 }
 
 namespace {

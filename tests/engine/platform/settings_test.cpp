@@ -4,9 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -267,6 +271,85 @@ TEST(StoredSettings, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsChangesInMemor
         EXPECT_EQ(ReadAllText(store), before);
         EXPECT_TRUE(CorruptCopies(data.Path()).empty());
     }
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Another copy of the game on the same data folder, in the middle of a slow write: it holds the store's
+// write lock for `hold` and then commits a value of its own.
+std::thread OtherCopyWriting(const std::filesystem::path& store, std::chrono::milliseconds hold,
+                             bool& locked) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    locked = sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO settings VALUES ('theirs', 2, 'yes');",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    return std::thread([db, hold] {
+        std::this_thread::sleep_for(hold);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+}
+
+// Two copies of the game on one data folder (a second launch, tests run side by side): a copy that finds
+// the store busy waits for the other's write instead of failing with "database is locked" or falling
+// back to memory for the run, and neither copy's values are lost.
+TEST(StoredSettings, TwoCopiesOnOneStoreWaitForEachOtherAndLoseNothing) {
+    ScopedDataFolder data;
+    StoredSettings::SetInt("mine", 1);
+    ASSERT_TRUE(StoredSettings::Save());
+    StoredSettings::Close();
+    const std::filesystem::path store = data.Path() / "settings.sqlite";
+    LogCapture log;
+    bool locked = false;
+
+    // Opened while the other copy writes: the store is still used (not memory only).
+    std::thread other = OtherCopyWriting(store, std::chrono::milliseconds(1500), locked);
+    ASSERT_TRUE(locked);
+    EXPECT_EQ(StoredSettings::GetInt("mine"), 1);
+    StoredSettings::SetInt("mine", 2);
+    EXPECT_TRUE(StoredSettings::Save());
+    other.join();
+
+    // Saving while the other copy writes waits for it.
+    other = OtherCopyWriting(store, std::chrono::milliseconds(1500), locked);
+    ASSERT_TRUE(locked);
+    StoredSettings::SetInt("later", 3);
+    EXPECT_TRUE(StoredSettings::Save());
+    other.join();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    StoredSettings::Close();
+    EXPECT_EQ(StoredSettings::GetInt("mine"), 2);
+    EXPECT_EQ(StoredSettings::GetInt("later"), 3);
+    EXPECT_EQ(StoredSettings::GetString("theirs"), "yes");
+
+    // Two processes saving as fast as they can: every save of each lands.
+    StoredSettings::Close();
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < 100; ++i) {
+                StoredSettings::SetInt("copy" + std::to_string(c) + "-" + std::to_string(i), i);
+                ok = StoredSettings::Save() && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(StoredSettings::GetInt("copy" + std::to_string(c) + "-" + std::to_string(i), -1), i);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,10 @@ TEST_F(KeptColouring, BrokenOldOrForeignSavesStartFreshWithOneLine) {
     badColour.world = "Forest";
     badColour.current = "Object1";
     badColour.objects.push_back({"Object1", false, {{"Trunk", "Plaid"}}});
+    ColouringState hugeName;  // a colour name of a megabyte must not become a megabyte of log
+    hugeName.world = "Forest";
+    hugeName.current = "Object1";
+    hugeName.objects.push_back({"Object1", false, {{"Trunk", std::string(1000000, 'q')}}});
     ColouringState skipped;  // the second object finished, the first not
     skipped.world = "Forest";
     skipped.current = "Object1";
@@ -181,6 +187,10 @@ TEST_F(KeptColouring, BrokenOldOrForeignSavesStartFreshWithOneLine) {
         {"unknown object", [&] { ColouringSave::Write(foreign); }, "the scene has no object \"Dragon\""},
         {"unknown colour", [&] { ColouringSave::Write(badColour); }, "the palette has no colour \"Plaid\""},
         {"finished out of order", [&] { ColouringSave::Write(skipped); }, "its finished objects are not"},
+        {"huge colour name", [&] { ColouringSave::Write(hugeName); }, "the palette has no colour \"qqq"},
+        {"over a megabyte", text(good + std::string(1u << 20, ' ')), "the save is larger than the 1048576"},
+        {"a FIFO", [&] { std::filesystem::remove(path), ::mkfifo(path.c_str(), 0600); },  // no freeze
+         "the save is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +203,7 @@ TEST_F(KeptColouring, BrokenOldOrForeignSavesStartFreshWithOneLine) {
             return all;
         }();
         EXPECT_EQ(Lines("Colouring of Forest"), 1);
+        for (const LogLine& l : log.Lines()) EXPECT_LT(l.text.size(), 1000u) << l.text.substr(0, 100);
         ObjectColor* current = ObjectColor::Current();
         ASSERT_NE(current, nullptr);
         EXPECT_EQ(current->gameObject()->name(), "Object1");
@@ -236,10 +247,51 @@ TEST_F(KeptColouring, AWriterKilledAtAnyMomentLeavesASaveThatLoadsWhole) {
         for (const SavedObject& o : back->objects)
             for (const SavedPart& p : o.parts) ASSERT_EQ(p.color, back->current) << "round " << round;
     }
-    int leftovers = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir / "saves"))
-        leftovers += entry.path().filename() != "Forest.json" ? 1 : 0;
-    EXPECT_LE(leftovers, 12) << "at most one temporary per kill";
+    auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir / "saves"))
+            if (entry.path().filename() != "Forest.json") names.push_back(entry.path().filename());
+        return names;
+    };
+    EXPECT_LE(leftovers().size(), 12u) << "at most one temporary per kill";
+    // The next start sweeps the dead writers' temporaries; one of a running writer (here: this process)
+    // and files that are not temporaries of a save stay.
+    const std::string live = ".Forest.json.tmp-" + std::to_string(::getpid()) + "-999";
+    ASSERT_TRUE(WriteAllTextAtomic(dataDir / "saves" / live, "busy"));
+    ASSERT_TRUE(WriteAllTextAtomic(dataDir / "saves" / "notes.txt", "mine"));
+    ASSERT_TRUE(OpenForestUntilPaint());
+    std::vector<std::string> left = leftovers();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{live, "notes.txt"}));
+}
+
+// A "saves" that links out of the data folder is neither written nor read: the child colours on with one
+// warning, nothing lands in the other folder, and a stale save there is not resumed.
+TEST_F(KeptColouring, ASavesFolderLinkedOutOfTheDataFolderKeepsTheColouringInMemory) {
+    const std::filesystem::path outside = dataDir.string() + "-outside";
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    ASSERT_TRUE(OpenForestUntilPaint());
+    Paint(ObjectColor::Current(), 0, "Red");
+    const std::string stale = *ReadAllText(ColouringSave::Path("Forest"));
+    Restart([&] {
+        std::filesystem::remove_all(dataDir / "saves");
+        ASSERT_TRUE(WriteAllTextAtomic(outside / "Forest.json", stale));
+        std::filesystem::create_symlink(outside, dataDir / "saves");
+    });
+    log.Clear();
+    ASSERT_TRUE(OpenForestUntilPaint());
+    EXPECT_EQ(Lines("Colouring of Forest starts fresh: the saves folder"), 1);
+    ObjectColor* current = ObjectColor::Current();
+    Paint(current, 0, "Blue");
+    Paint(current, 1, "Red");
+    EXPECT_EQ(current->touches()[0]->CurrentColor(), "Blue") << "the colouring goes on in memory";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Colouring of Forest could not be saved (the saves folder"));
+    EXPECT_EQ(*ReadAllText(outside / "Forest.json"), stale) << "nothing written through the link";
+    std::filesystem::remove(dataDir / "saves");
+    runtime.reset();
+    std::filesystem::remove_all(outside);
 }
 
 }  // namespace

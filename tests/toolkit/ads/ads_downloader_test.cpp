@@ -1,7 +1,10 @@
 // The promotion download against a loopback server: first download, an unchanged manifest with a file
 // missing, a changed manifest, offline with a cache, hostile answers, a failed write, one refresh at a
 // time, the video poll, and the stamp.
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "engine/platform/hash128.h"
 #include "engine/platform/url_opener.h"
@@ -89,6 +92,81 @@ TEST_F(Promotion, AChangedManifestRebuildsTheCache) {
     EXPECT_EQ(Engine::StoredSettings::GetString("PreviousManifestHash"),
               Engine::Hash128::Compute(Good("changed")).ToString());
     EXPECT_EQ(AssetRequests(), 10);  // stamp, seven icons, two videos
+}
+
+// A changed manifest whose files cannot all be stored is dropped whole: the working cache, its manifest and
+// its hash stay, the panel is filled from them, no staging folder is left, and online or offline the next
+// run still has the good content.
+TEST_F(Promotion, AChangedManifestWhoseFilesFailKeepsTheWorkingCache) {
+    Refresh(MakeDownloader());
+    const auto before = Snapshot(Cache());
+    const std::string hash = Engine::StoredSettings::GetString("PreviousManifestHash");
+    auto withIcon = [&](const std::string& image) {
+        std::string text = Good("changed");
+        const std::string first = Url("/img/icon0.png");
+        return text.replace(text.find(first), first.size(), image);
+    };
+    struct Case {
+        const char* what;
+        std::string manifest;
+    };
+    const Case cases[] = {
+        {"an icon that 404s", withIcon(Url("/none/icon0.png"))},
+        {"an icon that is no image", withIcon(Url("/vid/icon0.png"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetManifest(c.manifest);
+        NewRun();
+        log.Clear();
+        AdsDownloader* d = MakeDownloader();
+        Refresh(d);
+        EXPECT_EQ(Snapshot(Cache()), before);
+        EXPECT_EQ(Engine::StoredSettings::GetString("PreviousManifestHash"), hash);
+        ASSERT_TRUE(d->isReady) << "filled from the kept cache";
+        ASSERT_EQ(d->slotLinks().size(), 6u);
+        EXPECT_EQ(d->slotLinks()[0], "https://store.example/app0");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "of the new manifest could not be stored"));
+        EXPECT_TRUE(OutsideCache().empty()) << "no staging folder left";
+    }
+    NewRun();
+    server.stop();
+    thread.join();
+    AdsDownloader* d = MakeDownloader();
+    Refresh(d);
+    EXPECT_TRUE(d->isReady) << "offline too";
+    EXPECT_EQ(Snapshot(Cache()), before);
+}
+
+// The cached manifest is read with a small limit; a huge one or a FIFO in its place is refused at once.
+TEST_F(Promotion, ACachedManifestThatIsTooLargeOrNoFileIsRefused) {
+    Refresh(MakeDownloader());
+    NewRun();
+    server.stop();
+    thread.join();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* warning;
+    };
+    const fs::path file = Cache() / "manifest.json";
+    const std::string good = Read(file);
+    const Case cases[] = {
+        {"over a megabyte", [&] { std::ofstream(file) << good << std::string(1u << 20, ' '); },
+         "the cached manifest is larger than the 1048576 bytes"},
+        {"a FIFO", [&] { fs::remove(file), ::mkfifo(file.c_str(), 0600); },
+         "the cached manifest is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        NewRun();
+        log.Clear();
+        AdsDownloader* d = MakeDownloader();
+        Refresh(d);
+        EXPECT_FALSE(d->isReady);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.warning));
+    }
 }
 
 TEST_F(Promotion, OfflineTheCachedManifestIsUsed) {

@@ -62,6 +62,42 @@ TEST_F(TranslationTest, ActiveLanguageFromTheDevice) {
     }
 }
 
+// An entry that lacks the active language shows its English text instead of a blank label, and says so
+// once per entry and language; without English it stays empty, still with one warning.
+TEST_F(TranslationTest, AMissingTranslationFallsBackToEnglishWithOneWarning) {
+    using L = SystemLanguage;
+    struct Case {
+        const char* what;
+        std::vector<L> langs;
+        std::vector<std::string> texts;
+        std::string shown;
+        const char* warning;
+    } cases[] = {
+        {"fewer texts than languages",
+         {L::English, L::French},
+         {"Play"},
+         "Play",
+         "entry \"Play\" of category \"Menu\" has no text in French; the English text is shown"},
+        {"an empty slot",
+         {L::French, L::English},
+         {"", "Play"},
+         "Play",
+         "has no text in French; the English"},
+        {"no English to fall back on", {L::Spanish, L::French}, {"Jugar"}, "", "no text in French; it stays"},
+    };
+    Application::SetSystemLanguage(L::French);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        TranslationAsset* t = Table(c.langs);
+        t->categories[0].entries[0].texts = c.texts;
+        EXPECT_EQ(t->GetText(0, 0), c.shown);
+        EXPECT_EQ(t->GetText(0, 0), c.shown);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+    }
+}
+
 TEST_F(TranslationTest, ForcedLanguageAndReset) {
     Application::SetSystemLanguage(SystemLanguage::French);
     TranslationAsset* t = Table({SystemLanguage::English, SystemLanguage::French, SystemLanguage::Spanish});

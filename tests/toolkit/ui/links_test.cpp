@@ -11,6 +11,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/ui/selectable.h"
 #include "support/engine_fixture.h"
+#include "toolkit/dialog_box/dialog_box_data.h"
 #include "toolkit/popup/parental_check_manager.h"
 #include "toolkit/ui/launch_link.h"
 #include "toolkit/ui/url_escape.h"
@@ -97,4 +98,56 @@ TEST_F(LinksTest, ComponentsWithoutAButtonSayWhy) {
     OnButton<SendMail>("NoButtonMail", false)->gameObject()->SetActive(true);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No Button Component to launch."));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No Button Component to send."));
+}
+
+// Links and addresses come from data: a wrong one is an error naming the object when the component is
+// made (not at the click), and its button then opens nothing.
+TEST_F(LinksTest, WrongLinksAndAddressesAreErrorsWhenMadeAndOpenNothing) {
+    auto link = [this](const char* name, const std::string& target) {
+        auto* l = OnButton<LaunchLink>(name);
+        l->link = target;
+        return l->gameObject();
+    };
+    auto mail = [this](const char* name, const std::string& address) {
+        auto* m = OnButton<SendMail>(name);
+        m->email = address;
+        return m->gameObject();
+    };
+    struct Case {
+        GameObject* object;
+        const char* error;
+    };
+    const Case cases[] = {
+        {link("MailAsWeb", "mailto:a@example.org"),
+         "LaunchLink on \"MailAsWeb\": \"mailto:a@example.org\" is not"},
+        {link("PlainHttp", "http://example.org"),
+         "LaunchLink on \"PlainHttp\": \"http://example.org\" is not"},
+        {link("Long", "https://example.org/" + std::string(9000, 'a')),
+         "LaunchLink on \"Long\": \"https://exa"},
+        {mail("Injected", "support@worbel.example?attach=/etc/passwd&cc=x@example.org"),
+         "SendMail on \"Injected\": \"support@worbel.example?attach=/etc/passwd&cc=x@example.org\" is not "
+         "one"},
+        {mail("Empty", ""), "SendMail on \"Empty\": \"\" is not one plain mail address"},
+        {mail("Two", "a@example.org,b@example.org"), "SendMail on \"Two\""},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        c.object->SetActive(true);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error)) << c.error;
+        c.object->GetComponent<Button>()->Press();
+    }
+    EXPECT_TRUE(opened.empty()) << opened.front();
+}
+
+// A dialog's link button whose element sends no text has no link: said when the dialog is built.
+TEST_F(LinksTest, ADialogLinkWithoutItsElementIsAnErrorWhenBuilt) {
+    auto* l = OnButton<LaunchLink>("Website");
+    l->gameObject()->SetActive(true);
+    l->OnInit(nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "LaunchLink on \"Website\": its dialog element gives no link"));
+    DialogBox_DataElement text;
+    text.text = "https://example.org/help";
+    l->OnInit(&text);
+    l->GetComponent<Button>()->Press();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
 }
