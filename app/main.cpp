@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                                                    .seed = options.seed});
     if (!Engine::Display::Open(window.width, window.height, options.headless))
         return Fail("no GL context could be opened, not even offscreen");
-    Engine::Screen::SetSize(window.width, window.height);
+    // The screen is the size the display opened (a window is cut to the screen it is on), not the one asked.
     Engine::Display::SetTitle("Worbel Colors");
     const bool windowed = !Engine::Display::isHeadless();
 

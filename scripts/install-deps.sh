@@ -11,6 +11,8 @@ PACKAGES=(
   libbullet-dev libtinygltf-dev libvorbis-dev
   # text shaping (joined Arabic, kerning) and the order of right-to-left and mixed text
   libharfbuzz-dev libfribidi-dev
+  # the window's real size on X11, and whether a window manager answers full-screen requests
+  libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-apps
   # clang with its libFuzzer and sanitizer runtimes builds the fuzz programs (scripts/fuzz)
