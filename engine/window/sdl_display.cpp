@@ -30,6 +30,7 @@ struct State {
     bool covering = false;           // "full screen" is a borderless window over the display (no WM)
     bool fullscreenRefused = false;  // full screen failed once: the game stays a window, asked no more
     Display::Placement windowed;
+    int askedWidth = 0, askedHeight = 0;  // before the window was cut to the first screen
     std::vector<std::pair<int, Display::EventListener>> listeners;
     int nextListener = 1;
     std::vector<std::function<void()>> beforeClose;
@@ -95,6 +96,8 @@ bool TryOpen(int width, int height, bool headless, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    s.askedWidth = width;
+    s.askedHeight = height;
     if (!headless) {
         // A window larger than the screen would hang off it (and cost a frame of that size).
         const WindowFit fit = FitWindow(width, height, std::nullopt, Displays());
@@ -262,7 +265,8 @@ void Display::PlaceWindow(int x, int y) {
     if (!s.window || s.headless) return;
     // Only a place whose middle lies on a connected screen: a remembered place on a monitor that is gone
     // would leave the window out of sight. The window is cut and moved to lie inside that screen.
-    const WindowFit fit = FitWindow(s.windowed.width, s.windowed.height, WindowPlace{x, y}, Displays());
+    // Judged at the size asked for: the screen it was left on may be larger than the first one.
+    const WindowFit fit = FitWindow(s.askedWidth, s.askedHeight, WindowPlace{x, y}, Displays());
     if (!fit.placed) {
         Log::Info("Display: the place " + std::to_string(x) + "," + std::to_string(y) +
                   " is off every screen, the window stays centred");
