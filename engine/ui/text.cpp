@@ -88,7 +88,7 @@ std::vector<std::string> Text::Lines() const {
 float Text::preferredWidth() const {
     float w = 0.0f;
     for (const std::string& line : SplitLines(text))
-        w = std::max(w, font().MeasureWidth(line, static_cast<float>(fontSize)));
+        w = std::max(w, font().MeasureWidth(line, static_cast<float>(fontSize), Font::DirectionOf(line)));
     return std::ceil(w);
 }
 
