@@ -63,17 +63,19 @@ void FollowDrawableSize() {
 
 // Without a window manager nobody answers a full-screen request (SDL would report the display's size
 // while the window keeps its own): the window itself covers the display, borderless.
-void CoverDisplay(bool cover) {
+bool CoverDisplay(bool cover) {
     State& s = S();
+    SDL_Rect b{0, 0, 0, 0};
+    if (cover && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &b) != 0)
+        return false;
     SDL_SetWindowBordered(s.window, cover ? SDL_FALSE : SDL_TRUE);
     if (cover) {
-        SDL_Rect b{0, 0, 0, 0};
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &b) != 0) return;
         SDL_SetWindowPosition(s.window, b.x, b.y);
         SDL_SetWindowSize(s.window, b.w, b.h);
         SDL_RaiseWindow(s.window);
     }
     s.covering = cover;
+    return true;
 }
 
 bool HasDisplayEnvironment() {
@@ -230,9 +232,9 @@ void Display::SetFullscreen(bool fullscreen) {
         SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
         SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
     }
-    if (s.covering || (fullscreen && !X11Window::HasWindowManager(s.window))) {
-        CoverDisplay(fullscreen);
-    } else if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    const bool cover = s.covering || (fullscreen && !X11Window::HasWindowManager(s.window));
+    if (cover ? !CoverDisplay(fullscreen)
+              : SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Full screen could not be ") + (fullscreen ? "entered" : "left") + " (" +
                      SDL_GetError() + (fullscreen ? "): the game stays in a window" : ")"));
         // Once: a kiosk asks again every frame.
