@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                                                    .seed = options.seed});
     if (!Engine::Display::Open(window.width, window.height, options.headless))
         return Fail("no GL context could be opened, not even offscreen");
-    Engine::Screen::SetSize(window.width, window.height);
+    // The screen is the size the display opened (a window is cut to the screen it is on), not the one asked.
     Engine::Display::SetTitle("Worbel Colors");
     // What a parent chose in the corner; a --language given here wins over the stored language.
     StudioWorbel::WorbelColors::CornerSettings::ApplyStored(options.language.empty());

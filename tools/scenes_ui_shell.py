@@ -268,7 +268,14 @@ def pop_up_root(ms, name, manager, panel_children):
     panel = ms.ui("Panel", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75),
                                                           raycastTarget=True)], panel_children, oid="panel")
     manager["panel"] = "#panel"
-    return ms.canvas(name, 32000, [manager], [panel])
+    # The grown-ups' screens read in the language's direction: mirrored for Arabic.
+    return ms.canvas(name, 32000, [manager, ms.comp("LayoutMirror")], [panel])
+
+
+# Numbers read left to right in every language: a keypad and the slots of a number keep their order in a
+# mirrored screen.
+def left_to_right():
+    return {"type": "LayoutMirror", "direction": 1}
 
 
 # Every button is at least this big (reference units): a tenth of the screen's short side on every shape.
@@ -294,11 +301,13 @@ def parental_check(ms):
               [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)])])
     answers = ms.ui("Answers", ms.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -150)),
                     [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
-                             childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
+                             childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False),
+                     left_to_right()],
                     [slot], oid="answers")
     key = ms.button("Key", ms.rect((0.5, 0.5), size=(KEY, KEY)), "#118ab2", "0", 56)
     keys = ms.ui("Keys", ms.rect((0, 0), pivot=(0, 0), size=(5 * KEY + 4 * 12, 2 * KEY + 12), pos=(24, 12)),
-                 [ms.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5)],
+                 [ms.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5),
+                  left_to_right()],
                  [key], oid="keys")
     erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(KEY, 2 * KEY + 12), pos=(-24, 12)), "#ffb703",
                       "Erase", 26, oid="erase")
@@ -391,7 +400,7 @@ def dialogs(ms):
         ms.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
                 defaultTextTemplate="@templates/DialogText"),
         # The back key closes the window as its x button would, and leaves the stack with it.
-        ms.comp("BackButtonThroughUI", buttonExit="#closex")], [window])
+        ms.comp("BackButtonThroughUI", buttonExit="#closex"), ms.comp("LayoutMirror")], [window])
     ms.write_json("templates/DialogWindow.json", {"object": root})
 
     def button_tpl(name, color, extra=()):

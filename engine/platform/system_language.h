@@ -115,5 +115,9 @@ std::string_view SystemLanguageName(SystemLanguage language);
 SystemLanguage SystemLanguageFromName(std::string_view name);
 // The language of a locale or language tag: "fr_FR.UTF-8", "de", "zh_CN@pinyin", "zh-Hant-TW", "C".
 SystemLanguage LanguageOfLocale(std::string_view locale);
+// Whether the language is written right to left (Arabic, Hebrew).
+constexpr bool IsRightToLeft(SystemLanguage language) {
+    return language == SystemLanguage::Arabic || language == SystemLanguage::Hebrew;
+}
 
 }  // namespace Engine

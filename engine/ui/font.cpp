@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/data_file.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_shaper.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -25,6 +26,7 @@ const char* Font::kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 namespace {
 constexpr int kAtlasSize = 512;
 constexpr int kPadding = 1;
+constexpr size_t kShapedLines = 4096;
 }  // namespace
 
 struct Font::Impl {
@@ -34,10 +36,13 @@ struct Font::Impl {
         Ref<Texture2D> texture;  // an in-memory resource; remade if it was released
         std::vector<Rgba8> pixels;
         int penX = kPadding, penY = kPadding, rowHeight = 0;
-        std::unordered_map<uint32_t, Glyph> glyphs;
+        std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
         bool dirty = false;
     };
     std::map<int, Atlas> atlases;
+    // Shaped lines by direction and text; dropped whole when it grows past kShapedLines (text that
+    // changes every frame, a counter, must not grow it without end).
+    std::unordered_map<std::string, std::vector<ShapedGlyph>> shaped;
     float Scale(float px) const { return stbtt_ScaleForPixelHeight(&info, px); }
 };
 
@@ -53,6 +58,7 @@ bool Font::Load(const std::string& path) {
     data_ = std::move(bytes);
     impl_->info.data = data_.data();  // the vector's buffer moved with it
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+    shaper_ = std::make_unique<TextShaper>(data_.data(), data_.size());
     return true;
 }
 
@@ -101,27 +107,52 @@ float Font::Kerning(uint32_t a, uint32_t b, float px) const {
            impl_->Scale(px);
 }
 
-float Font::MeasureWidth(std::string_view utf8, float px) const {
-    float w = 0.0f;
-    uint32_t prev = 0;
-    for (uint32_t cp : DecodeUtf8(utf8)) {
-        if (prev) w += Kerning(prev, cp, px);
-        w += Advance(cp, px);
-        prev = cp;
-    }
-    return w;
+float Font::UnitScale(float px) const {
+    return valid() ? impl_->Scale(px) : 0.0f;
+}
+
+float Font::MeasureWidth(std::string_view utf8, float px, TextDirection base) const {
+    float units = 0.0f;
+    for (const ShapedGlyph& g : Shape(utf8, base)) units += g.advance;
+    return units * UnitScale(px);
+}
+
+const std::vector<ShapedGlyph>& Font::Shape(std::string_view utf8, TextDirection base) const {
+    static const std::vector<ShapedGlyph> kNone;
+    if (!valid() || utf8.empty()) return kNone;
+    std::string key(1, static_cast<char>('0' + static_cast<int>(base)));
+    key += utf8;
+    auto& cache = impl_->shaped;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= kShapedLines) cache.clear();
+    return cache.emplace(std::move(key), shaper_->Shape(DecodeUtf8(utf8), base)).first->second;
+}
+
+TextDirection Font::DirectionOf(std::string_view utf8) {
+    return TextShaper::ParagraphDirection(DecodeUtf8(utf8));
+}
+
+uint32_t Font::GlyphIndex(uint32_t cp) const {
+    return valid() ? static_cast<uint32_t>(stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp))) : 0u;
 }
 
 const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
+    return GetGlyphById(GlyphIndex(cp), px);
+}
+
+const Font::Glyph& Font::GetGlyphById(uint32_t id, int px) {
     Impl::Atlas& a = impl_->atlases[px];
-    if (auto it = a.glyphs.find(cp); it != a.glyphs.end()) return it->second;
+    if (auto it = a.glyphs.find(id); it != a.glyphs.end()) return it->second;
     if (a.pixels.empty()) a.pixels.assign(kAtlasSize * kAtlasSize, Rgba8{255, 255, 255, 0});
     Glyph g;
-    g.advance = Advance(cp, static_cast<float>(px));
     if (valid()) {
+        const int glyph = static_cast<int>(id);
         float scale = impl_->Scale(static_cast<float>(px));
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&impl_->info, glyph, &adv, &lsb);
+        g.advance = adv * scale;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         int w = x1 - x0, h = y1 - y0;
         if (w > 0 && h > 0 && w < kAtlasSize - 2 * kPadding && h < kAtlasSize - 2 * kPadding) {
             if (a.penX + w + kPadding > kAtlasSize) {
@@ -131,8 +162,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
             }
             if (a.penY + h + kPadding <= kAtlasSize) {
                 std::vector<unsigned char> bmp(static_cast<size_t>(w * h));
-                stbtt_MakeCodepointBitmap(&impl_->info, bmp.data(), w, h, w, scale, scale,
-                                          static_cast<int>(cp));
+                stbtt_MakeGlyphBitmap(&impl_->info, bmp.data(), w, h, w, scale, scale, glyph);
                 // Atlas rows are stored bottom row first, like every texture; the bitmap is top row first.
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
@@ -152,7 +182,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
             }
         }
     }
-    return a.glyphs.emplace(cp, g).first->second;
+    return a.glyphs.emplace(id, g).first->second;
 }
 
 Texture2D* Font::Atlas(int px) {

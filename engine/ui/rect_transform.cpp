@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_mirror.h"
 
 namespace Engine {
 
@@ -21,6 +22,21 @@ Canvas* RootCanvasOn(const RectTransform& rt) {
 }
 }  // namespace
 
+bool RectTransform::isMirrored() const {
+    return LayoutMirror::Mirrors(*this);
+}
+
+RectTransform::Placing RectTransform::placing() const {
+    Placing p{anchorMin, anchorMax, pivot, anchoredPosition};
+    if (isMirrored()) {
+        p.anchorMin.x = 1.0f - anchorMax.x;
+        p.anchorMax.x = 1.0f - anchorMin.x;
+        p.pivot.x = 1.0f - pivot.x;
+        p.anchoredPosition.x = -anchoredPosition.x;
+    }
+    return p;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
@@ -35,14 +51,16 @@ Rect RectTransform::rect() const {
         Vec2 parentSize = p ? p->rect().Size() : ScreenRect().Size();
         size = Vec2::Scale(parentSize, anchorMax - anchorMin) + sizeDelta;
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Vec2 piv = placing().pivot;
+    return {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
 }
 
 Vec2 RectTransform::localPivotPosition() const {
     RectTransform* p = parentRect();
     Rect r = p ? p->rect() : ScreenRect();
-    Vec2 anchor = anchorMin + Vec2::Scale(anchorMax - anchorMin, pivot);
-    return r.Position() + Vec2::Scale(r.Size(), anchor) + anchoredPosition;
+    const Placing m = placing();
+    Vec2 anchor = m.anchorMin + Vec2::Scale(m.anchorMax - m.anchorMin, m.pivot);
+    return r.Position() + Vec2::Scale(r.Size(), anchor) + m.anchoredPosition;
 }
 
 void RectTransform::AdoptTransformMoves() const {
@@ -50,7 +68,9 @@ void RectTransform::AdoptTransformMoves() const {
     Vec3 lp = transform()->localPosition();
     Vec2 now{lp.x, lp.y};
     if (now != written_) {
-        const_cast<RectTransform*>(this)->anchoredPosition = anchoredPosition + (now - written_);
+        Vec2 moved = now - written_;
+        if (isMirrored()) moved.x = -moved.x;  // a move to the right is a move towards the start
+        const_cast<RectTransform*>(this)->anchoredPosition = anchoredPosition + moved;
         written_ = now;
     }
 }

@@ -18,6 +18,8 @@
 //
 // Moving the Transform's local position by code (tweens) moves anchoredPosition by the same amount (picked
 // up by the next geometry query or layout pass).
+// Inside a subtree that LayoutMirror lays out right to left, the horizontal parts of anchors, pivot and
+// anchored position are read mirrored (the fields keep what was authored).
 // Values are read fresh on every query; layout groups and size fitters apply at the frame's layout pass
 // (Canvas::ForceUpdateCanvases runs one now).
 #pragma once
@@ -71,6 +73,9 @@ public:
         v("anchoredPosition", anchoredPosition);
     }
 
+    // Whether this rectangle is placed mirrored now (LayoutMirror).
+    bool isMirrored() const;
+
     // ---- for the UI module ----
     // Position of the pivot in the parent's local space (relative to the parent's pivot).
     Vec2 localPivotPosition() const;
@@ -78,6 +83,11 @@ public:
     void SyncTransform();
 
 private:
+    // Anchors, pivot and anchored position as the layout reads them (mirrored or not).
+    struct Placing {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition;
+    };
+    Placing placing() const;
     void AdoptTransformMoves() const;
     mutable Vec2 written_{0.0f, 0.0f};
     mutable bool hasWritten_ = false;

@@ -7,6 +7,10 @@
 // Lines break at "\n"; with horizontalOverflow Wrap they also break between words to fit the rectangle.
 // preferredHeight() is the height of the text wrapped at the current width. Measurement needs no GL, so
 // self-sizing layouts work headless. Glyphs outside the font draw as its missing-glyph box.
+//
+// Every line is shaped (Font::Shape): Arabic is joined and runs right to left, a paragraph takes its
+// direction from its first strong letter and keeps it over its wrapped lines. Inside a subtree laid out
+// right to left (LayoutMirror) the horizontal alignment turns too: a left-aligned label starts at the right.
 #pragma once
 
 #include <string>
@@ -17,6 +21,13 @@
 namespace Engine {
 
 class Font;
+enum class TextDirection;
+
+// One laid-out line: its text as written and its paragraph's direction.
+struct TextLine {
+    std::string text;
+    TextDirection direction;
+};
 
 enum class TextAnchor {
     UpperLeft,
@@ -49,6 +60,7 @@ public:
     float preferredHeight() const override;
     // The lines as laid out in the current rectangle.
     std::vector<std::string> Lines() const;
+    std::vector<TextLine> LaidOutLines() const;
     void Populate(std::vector<UIQuad>& out) const override;
 
     template <class V>

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "engine/render/display.h"
 #include "engine/render/screen.h"
 #include "engine/window/gl_context.h"
+#include "engine/window/window_fit.h"
+#include "engine/window/x11_window.h"
 
 namespace Engine {
 
@@ -24,7 +27,10 @@ struct State {
     bool closeRequested = false;
     bool closeIgnored = false;
     bool fullscreen = false;
+    bool covering = false;           // "full screen" is a borderless window over the display (no WM)
+    bool fullscreenRefused = false;  // full screen failed once: the game stays a window, asked no more
     Display::Placement windowed;
+    int askedWidth = 0, askedHeight = 0;  // before the window was cut to the first screen
     std::vector<std::pair<int, Display::EventListener>> listeners;
     int nextListener = 1;
     std::vector<std::function<void()>> beforeClose;
@@ -33,6 +39,43 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b, u;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+        out.push_back({{b.x, b.y, b.w, b.h}, {u.x, u.y, u.w, u.h}});
+    }
+    return out;
+}
+
+// The frame is drawn at the window's real drawable size, whatever was asked for.
+void FollowDrawableSize() {
+    State& s = S();
+    if (!s.window || s.headless) return;
+    int w = 0, h = 0;
+    X11Window::DrawableSize(s.window, w, h);
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+}
+
+// Without a window manager nobody answers a full-screen request (SDL would report the display's size
+// while the window keeps its own): the window itself covers the display, borderless.
+bool CoverDisplay(bool cover) {
+    State& s = S();
+    SDL_Rect b{0, 0, 0, 0};
+    if (cover && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s.window), 0), &b) != 0)
+        return false;
+    SDL_SetWindowBordered(s.window, cover ? SDL_FALSE : SDL_TRUE);
+    if (cover) {
+        SDL_SetWindowPosition(s.window, b.x, b.y);
+        SDL_SetWindowSize(s.window, b.w, b.h);
+        SDL_RaiseWindow(s.window);
+    }
+    s.covering = cover;
+    return true;
 }
 
 bool HasDisplayEnvironment() {
@@ -55,6 +98,18 @@ bool TryOpen(int width, int height, bool headless, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    s.askedWidth = width;
+    s.askedHeight = height;
+    if (!headless) {
+        // A window larger than the screen would hang off it (and cost a frame of that size).
+        const WindowFit fit = FitWindow(width, height, std::nullopt, Displays());
+        if (fit.width != width || fit.height != height)
+            Log::Info("Display: " + std::to_string(width) + "x" + std::to_string(height) +
+                      " does not fit the screen, the window opens at " + std::to_string(fit.width) + "x" +
+                      std::to_string(fit.height));
+        width = fit.width;
+        height = fit.height;
+    }
     s.window = SDL_CreateWindow("Worbel Colors", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, flags);
     if (!s.window) {
@@ -106,9 +161,7 @@ bool Display::Open(int width, int height, bool headless) {
         return false;
     }
     if (!s.headless) {
-        int w = width, h = height;
-        SDL_GL_GetDrawableSize(s.window, &w, &h);
-        Screen::SetSize(w, h);
+        FollowDrawableSize();
     } else {
         Screen::SetSize(width, height);
     }
@@ -155,9 +208,6 @@ bool Display::PumpEvents() {
             }
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                    !s.headless) {
-            int w = 0, h = 0;
-            SDL_GL_GetDrawableSize(s.window, &w, &h);
-            Screen::SetSize(w, h);
             if (!s.fullscreen) SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MOVED && !s.headless &&
                    !s.fullscreen) {
@@ -168,19 +218,27 @@ bool Display::PumpEvents() {
         auto listeners = s.listeners;
         for (auto& [id, fn] : listeners) fn(&e);
     }
+    // Also between size events: a window manager may resize the window after SDL reported the size it
+    // asked for (entering full screen), and without one the size SDL reports never comes.
+    FollowDrawableSize();
     return !s.closeRequested;
 }
 
 void Display::SetFullscreen(bool fullscreen) {
     State& s = S();
     if (!s.window || s.headless || fullscreen == s.fullscreen) return;
+    if (fullscreen && s.fullscreenRefused) return;
     if (fullscreen) {
         SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
         SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
     }
-    if (SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("Full screen could not be ") + (fullscreen ? "entered" : "left") + ": " +
-                     SDL_GetError());
+    const bool cover = s.covering || (fullscreen && !X11Window::HasWindowManager(s.window));
+    if (cover ? !CoverDisplay(fullscreen)
+              : SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Full screen could not be ") + (fullscreen ? "entered" : "left") + " (" +
+                     SDL_GetError() + (fullscreen ? "): the game stays in a window" : ")"));
+        // Once: a kiosk asks again every frame.
+        if (fullscreen) s.fullscreenRefused = true;
         return;
     }
     s.fullscreen = fullscreen;
@@ -190,10 +248,10 @@ void Display::SetFullscreen(bool fullscreen) {
         SDL_SetWindowSize(s.window, back.width, back.height);
         SDL_SetWindowPosition(s.window, back.x, back.y);
     }
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    Screen::SetSize(w, h);
-    Log::Info(fullscreen ? "Display: full screen" : "Display: windowed");
+    FollowDrawableSize();
+    Log::Info(!fullscreen  ? "Display: windowed"
+              : s.covering ? "Display: full screen (no window manager: a borderless window covers the screen)"
+                           : "Display: full screen");
 }
 
 bool Display::isFullscreen() {
@@ -208,18 +266,22 @@ void Display::PlaceWindow(int x, int y) {
     State& s = S();
     if (!s.window || s.headless) return;
     // Only a place whose middle lies on a connected screen: a remembered place on a monitor that is gone
-    // would leave the window out of sight.
-    const int mx = x + s.windowed.width / 2, my = y + s.windowed.height / 2;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-        if (mx >= b.x && mx < b.x + b.w && my >= b.y && my < b.y + b.h) {
-            SDL_SetWindowPosition(s.window, x, y);
-            s.windowed.x = x;
-            s.windowed.y = y;
-            return;
-        }
+    // would leave the window out of sight. The window is cut and moved to lie inside that screen.
+    // Judged at the size asked for: the screen it was left on may be larger than the first one.
+    const WindowFit fit = FitWindow(s.askedWidth, s.askedHeight, WindowPlace{x, y}, Displays());
+    if (!fit.placed) {
+        Log::Info("Display: the place " + std::to_string(x) + "," + std::to_string(y) +
+                  " is off every screen, the window stays centred");
+        return;
     }
+    if (fit.width != s.windowed.width || fit.height != s.windowed.height) {
+        SDL_SetWindowSize(s.window, fit.width, fit.height);
+        s.windowed.width = fit.width;
+        s.windowed.height = fit.height;
+    }
+    SDL_SetWindowPosition(s.window, fit.x, fit.y);
+    s.windowed.x = fit.x;
+    s.windowed.y = fit.y;
 }
 
 void Display::SetCloseRequestsIgnored(bool ignored) {

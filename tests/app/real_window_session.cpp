@@ -55,7 +55,8 @@ uint32_t Be32(const std::vector<uint8_t>& d, size_t at) {
 
 }  // namespace
 
-RealWindowSession::RealWindowSession(std::filesystem::path outDir) : outDir_(std::move(outDir)) {
+RealWindowSession::RealWindowSession(std::filesystem::path outDir, int screenWidth, int screenHeight)
+    : outDir_(std::move(outDir)) {
     std::filesystem::remove_all(outDir_);
     std::filesystem::create_directories(outDir_);
     if (!MissingTool().empty()) {
@@ -69,10 +70,10 @@ RealWindowSession::RealWindowSession(std::filesystem::path outDir) : outDir_(std
     }
     // -displayfd: Xvfb picks a free display number itself and writes it to the pipe, so sessions running
     // at the same time never collide.
-    xvfb_ =
-        Spawn({FindOnPath("Xvfb").string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-               std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) + "x24", "-nolisten", "tcp", "-noreset"},
-              {}, outDir_ / "xvfb.out", outDir_ / "xvfb.err", fds[1]);
+    xvfb_ = Spawn({FindOnPath("Xvfb").string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                   std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24", "-nolisten",
+                   "tcp", "-noreset"},
+                  {}, outDir_ / "xvfb.out", outDir_ / "xvfb.err", fds[1]);
     ::close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -208,6 +209,23 @@ bool RealWindowSession::WindowGeometry(int& x, int& y, int& width, int& height) 
 
 void RealWindowSession::KillGame() {
     Stop(game_, SIGKILL);
+}
+
+bool RealWindowSession::TerminateGame(double seconds) {
+    if (game_ <= 0) return false;
+    ::kill(game_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t ended = ::waitpid(game_, &status, WNOHANG);
+        if (ended == game_ || ended < 0) {  // < 0: already reaped
+            game_ = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Stop(game_, SIGKILL);
+    return false;
 }
 
 bool RealWindowSession::gameRunning() const {

@@ -39,7 +39,9 @@ class RealWindowSession {
 public:
     static constexpr int WIDTH = 1280, HEIGHT = 720;
 
-    explicit RealWindowSession(std::filesystem::path outDir);
+    // The virtual screen is screenWidth x screenHeight, with no window manager on it.
+    explicit RealWindowSession(std::filesystem::path outDir, int screenWidth = WIDTH,
+                               int screenHeight = HEIGHT);
     ~RealWindowSession();
 
     // Empty when Xvfb, xdotool and xwd are all there; otherwise which one is missing.
@@ -49,6 +51,8 @@ public:
 
     bool StartGame(const std::filesystem::path& dataDir, const std::vector<std::string>& extraArgs = {});
     void KillGame();
+    // SIGTERM, as a desktop that ends a session does; true when the game ended within `seconds`.
+    bool TerminateGame(double seconds);
     bool gameRunning() const;
     // True once the game's log holds a line containing `text` (at least `count` of them).
     bool WaitForLog(const std::string& text, double seconds, int count = 1);

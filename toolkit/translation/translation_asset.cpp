@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
+#include "engine/ui/layout_mirror.h"
 
 namespace StudioWorbel::Tools {
 
@@ -53,6 +54,8 @@ TranslationAsset* TranslationAsset::LoadBuiltIn() {
 void TranslationAsset::SetCachedLang(SystemLanguage lang) {
     cachedLang = lang;
     cached = true;
+    // The screens read in the direction of the language they show.
+    Engine::LayoutMirror::SetRightToLeft(Engine::IsRightToLeft(lang));
 }
 
 SystemLanguage TranslationAsset::GetActiveLang() {

@@ -13,7 +13,8 @@
 // The active language is chosen once, on first use, from the device language: that language when it is
 // listed, else Chinese for a Simplified or Traditional device when only Chinese is listed, else
 // ChineseSimplified for a generic Chinese device, else English (listed or not). Setting CachedLang forces
-// it; setting it to Unknown makes the next use choose again.
+// it; setting it to Unknown makes the next use choose again. The choice sets the UI's reading direction
+// (LayoutMirror::SetRightToLeft): right to left for Arabic and Hebrew.
 //
 //     std::optional<std::string> t = asset->GetText(category, entry);   // nullopt when out of range
 //

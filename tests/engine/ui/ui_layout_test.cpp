@@ -4,6 +4,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_mirror.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -130,6 +131,75 @@ TEST_F(UILayoutTest, UiObjectsGoToTheUiLayer) {
     rt->gameObject()->AddComponent<Image>();
     EXPECT_EQ(rt->gameObject()->layer(), 5);
     EXPECT_EQ(canvasObject->layer(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen marked to follow the reading direction: while the UI reads right to left, its corner button,
+// its left-aligned label and its row of buttons turn over; a keypad marked left to right keeps its order
+// while its block moves with the screen; what lies outside the mark never moves.
+TEST_F(UILayoutTest, AMarkedScreenIsMirroredWhileTheUiReadsRightToLeft) {
+    struct DirectionGuard {
+        ~DirectionGuard() { LayoutMirror::SetRightToLeft(false); }
+    } guard;
+    RectTransform* screen = Add("Screen", canvasObject, {400, 300});  // x 200..600, y 150..450
+    screen->gameObject()->AddComponent<LayoutMirror>();
+    RectTransform* close = Add("Close", screen->gameObject(), {50, 50}, {-10, -10});
+    close->anchorMin = close->anchorMax = close->pivot = {1, 1};
+    RectTransform* title = Add("Title", screen->gameObject(), {200, 40}, {20, 0});
+    title->anchorMin = title->anchorMax = title->pivot = {0, 0.5f};
+    auto* label = title->gameObject()->AddComponent<Text>();
+    label->text = "Hi";
+    label->fontSize = 20;
+    RectTransform* row = Add("Row", screen->gameObject(), {300, 50}, {0, -100});  // x 250..550
+    auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    h->childForceExpandWidth = false;
+    h->spacing = 10;
+    RectTransform* first = Add("First", row->gameObject(), {100, 50});
+    RectTransform* second = Add("Second", row->gameObject(), {100, 50});
+    RectTransform* keys = Add("Keys", screen->gameObject(), {100, 50}, {-100, 100});
+    keys->gameObject()->AddComponent<LayoutMirror>()->direction = LayoutMirror::Direction::LeftToRight;
+    auto* grid = keys->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {50, 50};
+    RectTransform* one = Add("1", keys->gameObject(), {50, 50});
+    RectTransform* two = Add("2", keys->gameObject(), {50, 50});
+    RectTransform* outside = Add("Outside", canvasObject, {50, 50}, {-100, 0});
+
+    auto labelLeft = [&] {
+        std::vector<UIQuad> quads;
+        label->Populate(quads);
+        return quads.empty() ? -1.0f : quads.front().corners[0].x;
+    };
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(close->worldRect(), (Rect{540, 390, 50, 50}));
+    EXPECT_FLOAT_EQ(first->worldRect().x, 250.0f);
+    EXPECT_FLOAT_EQ(second->worldRect().x, 360.0f);
+    EXPECT_FLOAT_EQ(keys->worldRect().x, 250.0f);
+    EXPECT_LT(one->worldRect().x, two->worldRect().x);
+    EXPECT_NEAR(labelLeft(), 220.0f, 3.0f);
+
+    LayoutMirror::SetRightToLeft(true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(close->worldRect(), (Rect{210, 390, 50, 50}));
+    EXPECT_FLOAT_EQ(first->worldRect().x, 450.0f);  // the row fills from the right
+    EXPECT_FLOAT_EQ(second->worldRect().x, 340.0f);
+    EXPECT_FLOAT_EQ(keys->worldRect().x, 450.0f);                     // the keypad moves with the screen...
+    EXPECT_LT(one->worldRect().x, two->worldRect().x);                // ...and keeps 1 left of 2
+    EXPECT_GT(labelLeft(), 560.0f - label->preferredWidth() - 3.0f);  // starts at the right edge
+    EXPECT_FLOAT_EQ(outside->worldRect().x, 275.0f);
+    EXPECT_FLOAT_EQ(close->anchoredPosition.x, -10.0f);  // the fields keep what was authored
+
+    // A tween moving the button right moves it right on screen, and it stays there.
+    Vec3 p = close->transform()->localPosition();
+    close->transform()->SetLocalPosition({p.x + 5, p.y, p.z});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(close->worldRect().x, 215.0f);
+
+    LayoutMirror::SetRightToLeft(false);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(close->worldRect().x, 535.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_mirror.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
 #include "toolkit/translation/translation.h"
@@ -31,6 +32,7 @@ class TranslationTest : public EngineTest {
 protected:
     void TearDown() override {
         Application::ClearSystemLanguage();
+        LayoutMirror::SetRightToLeft(false);
         EngineTest::TearDown();
     }
 };
@@ -106,6 +108,17 @@ TEST_F(TranslationTest, ForcedLanguageAndReset) {
     t->SetCachedLang(SystemLanguage::Unknown);
     EXPECT_EQ(t->CachedLang(), SystemLanguage::Unknown);
     EXPECT_EQ(t->GetActiveLang(), SystemLanguage::French);
+}
+
+// The screens read in the direction of the language shown, not of the device: a Hebrew device shown
+// English (not listed) reads left to right.
+TEST_F(TranslationTest, TheLanguageShownSetsTheReadingDirection) {
+    using L = SystemLanguage;
+    for (auto [device, rightToLeft] : {std::pair{L::Arabic, true}, {L::French, false}, {L::Hebrew, false}}) {
+        Application::SetSystemLanguage(device);
+        Table({L::English, L::French, L::Arabic})->GetActiveLang();
+        EXPECT_EQ(LayoutMirror::RightToLeft(), rightToLeft) << SystemLanguageName(device);
+    }
 }
 
 TEST_F(TranslationTest, LookUpsOutOfRangeGiveNothing) {
