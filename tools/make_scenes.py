@@ -16,6 +16,7 @@ import os
 import sys
 
 import make_icons
+import scenes_music
 import scenes_players
 import scenes_ui_shell
 from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
@@ -650,6 +651,7 @@ def make_menu(ctrl, tpl):
     objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
     scenes_ui_shell.menu(sys.modules[__name__], objects)
+    objects.append(scenes_music.menu_music(obj, comp))
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -966,6 +968,8 @@ def level(world, desc, ctrl, tpl):
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
     scenes_ui_shell.level(sys.modules[__name__], objects)
+    objects.append(scenes_music.level_music(world, LEVEL_CLIPS, obj, comp))
+    scenes_music.use_world_sounds(objects, world)
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
@@ -1200,6 +1204,7 @@ def main():
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_music.write_world_banks(write_json, [w for w, _ in worlds], LEVEL_CLIPS)
     scenes_players.write_assets(write_json)
     make_boot(ctrl)
     make_menu(ctrl, tpl)
