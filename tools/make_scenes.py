@@ -19,7 +19,8 @@ import make_icons
 import scenes_music
 import scenes_players
 import scenes_ui_shell
-from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
+from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, photo_flight, pickable_result, picture, \
+    preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -419,8 +420,12 @@ def make_templates():
             comp("MeshRenderer", sharedMaterials=[lit("#ff5a5f")]),
             comp("SphereCollider", radius=0.5, bounciness=0.6),
             comp("Rigidbody", mass=0.2, useGravity=True, drag=0.05),
-            comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0]),
-            comp("TouchCovfefe", play=[sound("LevelSounds", "boing")], particle=[t["Puff"]])],
+            # A whoosh as it leaves the hand, a bounce and a sparkle where it lands on something that does
+            # not react, the boing and a puff on something that does.
+            comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0],
+                 ejectEffect=[2], plainEffect=[1], plainParticle=[1]),
+            comp("TouchCovfefe", play=[sound("LevelSounds", "boing"), sound("LevelSounds", "bounce"),
+                                       sound("LevelSounds", "whoosh")], particle=[t["Puff"], t["Sparkle"]])],
         "children": [{"name": "Stripe", "scale": [1.04, 0.25, 1.04],
                       "components": mesh("Sphere") + [comp("MeshRenderer", sharedMaterials=[lit("#ffffff")])]}]}})
     t["Ball"] = "@templates/Ball"
@@ -789,6 +794,7 @@ def level_ui(world, names, ctrl, tpl, accent):
                           comp("Mixture", color1=ref(kids["First"]), color2=ref(kids["Second"]), result=ref(kids["Result"]))]
     close = with_icon(button("MixClose", rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)), "#e63946", "x", 40),
                       "close", ui, rect)
+    pickable_result(kids["Result"], row, close, ui, rect, ref, call, comp)
     sheet = ui("Sheet", rect(**STRETCH), [
         comp("Image", color=hexrgba("#fffaf0", 0.97), raycastTarget=True),
         comp("VerticalLayoutGroup", padding={"left": 20, "right": 20, "top": 90, "bottom": 20}, childAlignment=1,
@@ -807,7 +813,8 @@ def level_ui(world, names, ctrl, tpl, accent):
                        disabledColor=clear)])
     mixer = ui("Mixer", rect(**STRETCH), [], [outside, sheet])
     mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
-                   [comp("Animator", controller=ctrl["mixer"])], [mixer])
+                   [comp("Animator", controller=ctrl["mixer"]), comp("TouchRows", list=ref(sheet), rowHeight=90)],
+                   [mixer])
     for closer in (close, outside):
         closer["components"] += [comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Hide"))]
         clicks(closer)[:] = [call(closer, "AnimationLauncher", "StartAnimation")]
@@ -857,12 +864,17 @@ def level_ui(world, names, ctrl, tpl, accent):
     gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
                  [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
                  active=False)
-    final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])], [buttons_panel, photo, gallery])
+    flash, flyer = photo_flight(ui, rect, comp)
+    final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])],
+                      [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
     gallery_btn = modes[3]
     final_ui["components"] += [
         comp("Galerie", galerie_access=ref(gallery_btn), BT_next=ref(nxt), BT_prev=ref(prev), rawImage=ref(raw),
              GO_galerie=ref(gallery), BT_undo=ref(undo)),
-        comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
+        comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui), flash=ref(final_ui)),
+        comp("PhotoFlash", flash=ref(flash), flyer=ref(flyer), target=ref(gallery_btn))]
+    # A swipe over the open album turns its photos (the camera behind leaves drags that start on UI alone).
+    gallery["components"].append(comp("AlbumSwipe", galerie=ref(final_ui), photo=ref(raw)))
     clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
     # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
     # viewer does not enable it: the Gallery button refreshes the shown photo itself.
@@ -871,7 +883,8 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
     # until the album is closed.
-    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"))
+    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"),
+                   sound("LevelSounds", "not_now"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)
@@ -898,6 +911,8 @@ def level(world, desc, ctrl, tpl):
         comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
     # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
     touch["components"].append(comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
+    # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
+    touch["components"].append(comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop")))
 
     things = desc["things"]
     objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
