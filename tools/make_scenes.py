@@ -912,7 +912,8 @@ def level(world, desc, ctrl, tpl):
     # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
     touch["components"].append(comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
     # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
-    touch["components"].append(comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop")))
+    touch["components"].append(comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop"),
+                                    groundHeight=desc["ground_y"]))
 
     things = desc["things"]
     objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]

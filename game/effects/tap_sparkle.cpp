@@ -50,11 +50,18 @@ void TapSparkle::OnDestroy() {
 
 void TapSparkle::OnUntakenPress(const PointerData& pe) {
     if (!isActiveAndEnabled() || !Answers(pe)) return;
-    Engine::RaycastHit hit;
-    const Engine::Ray ray = pe.ray;
-    pendingPoint_ =
-        Engine::Physics::Raycast(ray, hit) ? hit.point : ray.origin + ray.direction.Normalized() * reach;
+    pendingPoint_ = PointFor(pe.ray);
     pendingPointer_ = pe.idPointer;
+}
+
+Engine::Vec3 TapSparkle::PointFor(const Engine::Ray& ray) const {
+    const Engine::Vec3 direction = ray.direction.Normalized();
+    if (Engine::RaycastHit hit; Engine::Physics::Raycast(ray, hit)) return hit.point;
+    if (direction.y < -1e-4f && ray.origin.y > groundHeight) {
+        const float along = (groundHeight - ray.origin.y) / direction.y;
+        if (along <= 4.0f * reach) return ray.origin + direction * along;
+    }
+    return ray.origin + direction * reach;
 }
 
 void TapSparkle::OnRelease(const PointerData& pe) {

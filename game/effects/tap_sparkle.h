@@ -9,7 +9,9 @@
 // EndStatic with the touch mode (or no mode) chosen; thrown balls, the photo mode and the album answer in
 // their own ways. The answer comes at that pointer's release, so a swipe that turns the camera (it cancels
 // the press) makes no sparkle. The sparkle is a clone of `sparkle` at the first collider the press's ray
-// hits, or `reach` units along the ray when it hits none; it is destroyed after `lifetime` seconds.
+// hits, else where the ray meets the ground plane at `groundHeight` (the ground and the stones on it are
+// scenery without colliders), else `reach` units along the ray (the sky); it is destroyed after
+// `lifetime` seconds.
 #pragma once
 
 #include "engine/core/component.h"
@@ -27,6 +29,7 @@ class TapSparkle : public Engine::Component {
 public:
     PlayAudio sound;
     Engine::Ref<Engine::GameObject> sparkle;  // template
+    float groundHeight = 0.0f;
     float reach = 8.0f;
     float lifetime = 2.0f;
 
@@ -35,6 +38,7 @@ public:
         Base::Fields(v);
         v("sound", sound);
         v("sparkle", sparkle);
+        v("groundHeight", groundHeight);
         v("reach", reach);
         v("lifetime", lifetime);
     }
@@ -43,6 +47,8 @@ public:
 
     // Whether an untaken press in the current state and mode is this component's to answer.
     static bool Answers(const PointerData& press);
+    // Where a tap along `ray` sparkles.
+    Engine::Vec3 PointFor(const Engine::Ray& ray) const;
 
     // ---- state, for tests and tools ----
     int answered() const { return answered_; }
