@@ -16,6 +16,7 @@ import os
 import sys
 
 import make_icons
+import scenes_menu_showcase
 import scenes_music
 import scenes_players
 import scenes_ui_shell
@@ -555,12 +556,6 @@ def make_curtain(ctrl):
 MENU_COLORS = ["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5", "#ff924c"]
 
 
-def menu_piece(name, prim, pos, rot=None, scale=1.0):
-    """A decorative page object that floods with a random menu colour when tapped."""
-    return shape(name, prim, COLOURING, pos, rot, scale, collider=True,
-                 extra=[comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)])
-
-
 def page(world, card_color, pieces, ctrl):
     card = shape("Card", "Cube", lit(card_color), [0, 1.6, 0.3], scale=[5.2, 3.2, 0.12])
     frame = shape("Frame", "Cube", lit("#ffffff"), [0, 1.6, 0.36], scale=[5.5, 3.5, 0.08])
@@ -568,40 +563,17 @@ def page(world, card_color, pieces, ctrl):
                children=[frame, card] + pieces)
 
 
-def make_menu(ctrl, tpl):
+def make_menu(ctrl, tpl, worlds):
     global IDS
     IDS = Ids()
     cam, light, touch, events = common_systems([0, 3.6, -6.2], [0, 1.5, 0.8], "#ffe5ec", fov=52)
     curtain = make_curtain(ctrl)
 
-    tree = lambda x, z, s=1.0: [shape("Trunk", "Cylinder", lit("#8d5a3b"), [x, 0.45 * s, z], scale=[0.25 * s, 0.45 * s, 0.25 * s])]
-    forest = page("Forest", "#b7e4c7", [
-        menu_piece("Treetop", "Sphere", [-1.3, 1.45, -0.3], scale=[1.2, 1.1, 1.0]),
-        menu_piece("MushroomCap", "Sphere", [0.9, 0.75, -0.5], scale=[1.0, 0.5, 0.9]),
-        menu_piece("Sun", "Sphere", [1.6, 2.5, 0.1], scale=0.6),
-    ] + tree(-1.3, -0.3) + [shape("Stem", "Cylinder", lit("#fff1e6"), [0.9, 0.35, -0.5], scale=[0.3, 0.3, 0.3])],
-        ctrl)
-    under = page("Underwater", "#90e0ef", [
-        menu_piece("Fish", "Sphere", [-1.0, 1.4, -0.4], scale=[1.3, 0.8, 0.5]),
-        menu_piece("Shell", "Sphere", [1.1, 0.45, -0.5], scale=[0.9, 0.45, 0.7]),
-        menu_piece("Bubble", "Sphere", [0.3, 2.4, -0.1], scale=0.4),
-        shape("Tail", "Cone", lit("#023e8a"), [-0.15, 1.4, -0.4], [0, 0, 90], [0.6, 0.5, 0.2]),
-        shape("Weed", "Capsule", lit("#2d6a4f"), [1.9, 1.0, 0.0], scale=[0.2, 0.5, 0.2],
-              extra=[comp("Animator", controller=ctrl["sway"])]),
-    ], ctrl)
-    farm = page("Farm", "#fcefb4", [
-        menu_piece("Barn", "Cube", [-1.0, 0.8, -0.3], [0, 15, 0], [1.3, 1.2, 1.0]),
-        menu_piece("Hay", "Cylinder", [1.2, 0.4, -0.6], [0, 0, 90], [0.7, 0.5, 0.7]),
-        menu_piece("Cloud", "Sphere", [1.0, 2.5, 0.0], scale=[1.1, 0.5, 0.4]),
-        shape("Roof", "Cube", lit("#9d0208"), [-1.0, 1.45, -0.3], [0, 15, 45], [0.95, 0.95, 1.05]),
-    ], ctrl)
-    candy = page("Candy", "#ffc8dd", [
-        menu_piece("Lollipop", "Cylinder", [-1.2, 1.9, -0.3], [90, 0, 0], [1.0, 0.1, 1.0]),
-        menu_piece("Cupcake", "Sphere", [1.0, 0.9, -0.5], scale=[1.0, 0.7, 1.0]),
-        menu_piece("Gumdrop", "Cone", [0.1, 0.4, -0.7], scale=[0.6, 0.7, 0.6]),
-        shape("Stick", "Cylinder", lit("#ffffff"), [-1.2, 0.8, -0.3], scale=[0.08, 0.8, 0.08]),
-        shape("Cup", "Cylinder", lit("#ff70a6"), [1.0, 0.35, -0.5], scale=[0.8, 0.3, 0.8]),
-    ], ctrl)
+    # Each page shows its own world's objects (scenes_menu_showcase), on its own card colour.
+    ms = sys.modules[__name__]
+    cards = {"Forest": "#b7e4c7", "Underwater": "#90e0ef", "Farm": "#fcefb4", "Candy": "#ffc8dd"}
+    forest, under, farm, candy = [page(w, cards[w], scenes_menu_showcase.page_pieces(ms, worlds[w]), ctrl)
+                                  for w in ("Forest", "Underwater", "Farm", "Candy")]
     pages = {"Forest": forest, "Underwater": under, "Farm": farm, "Candy": candy}
 
     book = obj("Book", [0, 0, 0.8], children=[
@@ -609,7 +581,8 @@ def make_menu(ctrl, tpl):
         shape("LeftSheets", "Cube", lit("#fffaf0"), [-1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
         shape("RightSheets", "Cube", lit("#fff8e7"), [1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
         shape("Spine", "Cylinder", lit("#780000"), [0, -0.06, 0], [90, 0, 0], [0.22, 2.2, 0.22])])
-    table = shape("Table", "Cube", lit("#f4a261"), [0, -0.6, 1.5], scale=[22, 0.8, 14])
+    # Wide and deep: a tall screen looks down on the book from high up and must not see past the table.
+    table = shape("Table", "Cube", lit("#f4a261"), [0, -0.6, 4], scale=[60, 0.8, 50])
     confetti = [shape(f"Balloon{i}", "Sphere", lit(c), p, scale=0.7,
                       extra=[comp("Animator", controller=ctrl["sway"]), comp("RandomTimeAnimation")])
                 for i, (c, p) in enumerate([("#ef476f", [-5.2, 2.4, 3.5]), ("#118ab2", [5.3, 2.9, 3.8]),
@@ -643,6 +616,7 @@ def make_menu(ctrl, tpl):
         b = plays[world]["children"][0]
         clicks(b).append(call(b, "AudioLauncher", "BuildSound"))
     menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
+    scenes_menu_showcase.compose(ms, cam, book, list(plays.values()))
 
     menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
                                unfoldedState="Unfolded",
@@ -1223,7 +1197,7 @@ def main():
     scenes_music.write_world_banks(write_json, [w for w, _ in worlds], LEVEL_CLIPS)
     scenes_players.write_assets(write_json)
     make_boot(ctrl)
-    make_menu(ctrl, tpl)
+    make_menu(ctrl, tpl, dict(worlds))
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])
