@@ -316,6 +316,8 @@ def main():
         print(f"make_music: {world} done")
     tempo, programs, notes = menu()
     make_loop("menu_music", tempo, programs, notes, beats=32)
+    # A menu piece flooded with colour: one harp note.
+    make_shot("menu_pop", 120, {0: HARP}, [(0, 0.5, n("G5"), 80, 0)], 1.5)
     print("make_music: menu done")
 
 

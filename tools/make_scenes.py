@@ -390,7 +390,7 @@ def make_templates():
     write_json("resources/sounds/LevelSounds.json",
                {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in LEVEL_CLIPS]})
     write_json("resources/sounds/MenuSounds.json",
-               {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in MENU_CLIPS]})
+               {"type": "ClipBank", "audioClips": scenes_music.menu_clips(MENU_CLIPS)})
 
     def burst(name, count, speed, size, life, color, gravity=0.0, extra=None, shape_type="Sphere", radius=0.1,
               material=PARTICLE):

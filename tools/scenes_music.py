@@ -25,6 +25,15 @@ def world_clips(world, level_clips):
     return clips + [f"@sounds/{w}_{FANFARE}.ogg"]
 
 
+# Menu clips that an instrument plays instead of the synthesised one.
+MENU_INSTRUMENT_CLIPS = ("pop",)
+
+
+def menu_clips(menu_clip_names):
+    """The clip paths of the menu's bank, in its order."""
+    return [f"@sounds/menu_{c}.ogg" if c in MENU_INSTRUMENT_CLIPS else f"@sounds/{c}.wav" for c in menu_clip_names]
+
+
 def write_world_banks(write_json, worlds, level_clips):
     for world in worlds:
         write_json(f"resources/sounds/{bank_name(world)}.json",
