@@ -1,4 +1,4 @@
-#include "game/effects/tap_sparkle.h"
+#include "game/painting/tap_sparkle.h"
 
 #include <memory>
 
