@@ -222,6 +222,16 @@ def bin_():
         [box(x - 0.025, 0.4, x + 0.025, 0.76, "#6c757d", 0.02) for x in (0.38, 0.5, 0.62)]
 
 
+def hold():
+    """Hold it: a clock whose hand has gone most of the way round, above an open hand pressing down."""
+    skin = "#ffcfa8"
+    arc = [(0.5 + 0.19 * math.sin(math.radians(a)), 0.33 - 0.19 * math.cos(math.radians(a))) for a in range(0, 271, 15)]
+    palm = [box(0.3, 0.62, 0.7, 0.86, skin, 0.1)] + \
+        [segment([(x, 0.7), (x, 0.94)], 0.09, skin) for x in (0.36, 0.46, 0.56, 0.65)]
+    return [circle(0.5, 0.33, 0.25, "#ffffff"), segment(arc, 0.07, "#2dc653"),
+            segment([(0.5, 0.33), (0.5, 0.18)], 0.04, DARK), circle(0.5, 0.33, 0.035, DARK)] + palm
+
+
 def undo():
     """A curved arrow turning back to the left."""
     arc = [(0.5 + 0.26 * math.cos(math.radians(a)), 0.56 - 0.26 * math.sin(math.radians(a)))
@@ -276,7 +286,7 @@ def world_farm():
 
 ICONS = {
     "home": home, "hand": hand, "ball": ball, "camera": camera, "album": album, "mix": mix, "tick": tick,
-    "close": close, "bin": bin_, "undo": undo, "arrow_left": lambda: arrow(True), "arrow_right": lambda: arrow(False),
+    "close": close, "bin": bin_, "hold": hold, "undo": undo, "arrow_left": lambda: arrow(True), "arrow_right": lambda: arrow(False),
     "world_forest": world_forest, "world_underwater": world_underwater, "world_candy": world_candy,
     "world_farm": world_farm,
 }

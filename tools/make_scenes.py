@@ -16,9 +16,12 @@ import os
 import sys
 
 import make_icons
+import scenes_menu_showcase
+import scenes_music
 import scenes_players
 import scenes_ui_shell
-from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
+from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, photo_flight, pickable_result, picture, \
+    preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
 import scenes_promotion
 
@@ -387,7 +390,7 @@ def make_templates():
     write_json("resources/sounds/LevelSounds.json",
                {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in LEVEL_CLIPS]})
     write_json("resources/sounds/MenuSounds.json",
-               {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in MENU_CLIPS]})
+               {"type": "ClipBank", "audioClips": scenes_music.menu_clips(MENU_CLIPS)})
 
     def burst(name, count, speed, size, life, color, gravity=0.0, extra=None, shape_type="Sphere", radius=0.1,
               material=PARTICLE):
@@ -418,8 +421,12 @@ def make_templates():
             comp("MeshRenderer", sharedMaterials=[lit("#ff5a5f")]),
             comp("SphereCollider", radius=0.5, bounciness=0.6),
             comp("Rigidbody", mass=0.2, useGravity=True, drag=0.05),
-            comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0]),
-            comp("TouchCovfefe", play=[sound("LevelSounds", "boing")], particle=[t["Puff"]])],
+            # A whoosh as it leaves the hand, a bounce and a sparkle where it lands on something that does
+            # not react, the boing and a puff on something that does.
+            comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0],
+                 ejectEffect=[2], plainEffect=[1], plainParticle=[1]),
+            comp("TouchCovfefe", play=[sound("LevelSounds", "boing"), sound("LevelSounds", "bounce"),
+                                       sound("LevelSounds", "whoosh")], particle=[t["Puff"], t["Sparkle"]])],
         "children": [{"name": "Stripe", "scale": [1.04, 0.25, 1.04],
                       "components": mesh("Sphere") + [comp("MeshRenderer", sharedMaterials=[lit("#ffffff")])]}]}})
     t["Ball"] = "@templates/Ball"
@@ -549,12 +556,6 @@ def make_curtain(ctrl):
 MENU_COLORS = ["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5", "#ff924c"]
 
 
-def menu_piece(name, prim, pos, rot=None, scale=1.0):
-    """A decorative page object that floods with a random menu colour when tapped."""
-    return shape(name, prim, COLOURING, pos, rot, scale, collider=True,
-                 extra=[comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)])
-
-
 def page(world, card_color, pieces, ctrl):
     card = shape("Card", "Cube", lit(card_color), [0, 1.6, 0.3], scale=[5.2, 3.2, 0.12])
     frame = shape("Frame", "Cube", lit("#ffffff"), [0, 1.6, 0.36], scale=[5.5, 3.5, 0.08])
@@ -562,40 +563,17 @@ def page(world, card_color, pieces, ctrl):
                children=[frame, card] + pieces)
 
 
-def make_menu(ctrl, tpl):
+def make_menu(ctrl, tpl, worlds):
     global IDS
     IDS = Ids()
     cam, light, touch, events = common_systems([0, 3.6, -6.2], [0, 1.5, 0.8], "#ffe5ec", fov=52)
     curtain = make_curtain(ctrl)
 
-    tree = lambda x, z, s=1.0: [shape("Trunk", "Cylinder", lit("#8d5a3b"), [x, 0.45 * s, z], scale=[0.25 * s, 0.45 * s, 0.25 * s])]
-    forest = page("Forest", "#b7e4c7", [
-        menu_piece("Treetop", "Sphere", [-1.3, 1.45, -0.3], scale=[1.2, 1.1, 1.0]),
-        menu_piece("MushroomCap", "Sphere", [0.9, 0.75, -0.5], scale=[1.0, 0.5, 0.9]),
-        menu_piece("Sun", "Sphere", [1.6, 2.5, 0.1], scale=0.6),
-    ] + tree(-1.3, -0.3) + [shape("Stem", "Cylinder", lit("#fff1e6"), [0.9, 0.35, -0.5], scale=[0.3, 0.3, 0.3])],
-        ctrl)
-    under = page("Underwater", "#90e0ef", [
-        menu_piece("Fish", "Sphere", [-1.0, 1.4, -0.4], scale=[1.3, 0.8, 0.5]),
-        menu_piece("Shell", "Sphere", [1.1, 0.45, -0.5], scale=[0.9, 0.45, 0.7]),
-        menu_piece("Bubble", "Sphere", [0.3, 2.4, -0.1], scale=0.4),
-        shape("Tail", "Cone", lit("#023e8a"), [-0.15, 1.4, -0.4], [0, 0, 90], [0.6, 0.5, 0.2]),
-        shape("Weed", "Capsule", lit("#2d6a4f"), [1.9, 1.0, 0.0], scale=[0.2, 0.5, 0.2],
-              extra=[comp("Animator", controller=ctrl["sway"])]),
-    ], ctrl)
-    farm = page("Farm", "#fcefb4", [
-        menu_piece("Barn", "Cube", [-1.0, 0.8, -0.3], [0, 15, 0], [1.3, 1.2, 1.0]),
-        menu_piece("Hay", "Cylinder", [1.2, 0.4, -0.6], [0, 0, 90], [0.7, 0.5, 0.7]),
-        menu_piece("Cloud", "Sphere", [1.0, 2.5, 0.0], scale=[1.1, 0.5, 0.4]),
-        shape("Roof", "Cube", lit("#9d0208"), [-1.0, 1.45, -0.3], [0, 15, 45], [0.95, 0.95, 1.05]),
-    ], ctrl)
-    candy = page("Candy", "#ffc8dd", [
-        menu_piece("Lollipop", "Cylinder", [-1.2, 1.9, -0.3], [90, 0, 0], [1.0, 0.1, 1.0]),
-        menu_piece("Cupcake", "Sphere", [1.0, 0.9, -0.5], scale=[1.0, 0.7, 1.0]),
-        menu_piece("Gumdrop", "Cone", [0.1, 0.4, -0.7], scale=[0.6, 0.7, 0.6]),
-        shape("Stick", "Cylinder", lit("#ffffff"), [-1.2, 0.8, -0.3], scale=[0.08, 0.8, 0.08]),
-        shape("Cup", "Cylinder", lit("#ff70a6"), [1.0, 0.35, -0.5], scale=[0.8, 0.3, 0.8]),
-    ], ctrl)
+    # Each page shows its own world's objects (scenes_menu_showcase), on its own card colour.
+    ms = sys.modules[__name__]
+    cards = {"Forest": "#b7e4c7", "Underwater": "#90e0ef", "Farm": "#fcefb4", "Candy": "#ffc8dd"}
+    forest, under, farm, candy = [page(w, cards[w], scenes_menu_showcase.page_pieces(ms, worlds[w]), ctrl)
+                                  for w in ("Forest", "Underwater", "Farm", "Candy")]
     pages = {"Forest": forest, "Underwater": under, "Farm": farm, "Candy": candy}
 
     book = obj("Book", [0, 0, 0.8], children=[
@@ -603,7 +581,8 @@ def make_menu(ctrl, tpl):
         shape("LeftSheets", "Cube", lit("#fffaf0"), [-1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
         shape("RightSheets", "Cube", lit("#fff8e7"), [1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
         shape("Spine", "Cylinder", lit("#780000"), [0, -0.06, 0], [90, 0, 0], [0.22, 2.2, 0.22])])
-    table = shape("Table", "Cube", lit("#f4a261"), [0, -0.6, 1.5], scale=[22, 0.8, 14])
+    # Wide and deep: a tall screen looks down on the book from high up and must not see past the table.
+    table = shape("Table", "Cube", lit("#f4a261"), [0, -0.6, 4], scale=[60, 0.8, 50])
     confetti = [shape(f"Balloon{i}", "Sphere", lit(c), p, scale=0.7,
                       extra=[comp("Animator", controller=ctrl["sway"]), comp("RandomTimeAnimation")])
                 for i, (c, p) in enumerate([("#ef476f", [-5.2, 2.4, 3.5]), ("#118ab2", [5.3, 2.9, 3.8]),
@@ -637,6 +616,7 @@ def make_menu(ctrl, tpl):
         b = plays[world]["children"][0]
         clicks(b).append(call(b, "AudioLauncher", "BuildSound"))
     menu_ui = canvas("MenuUI", 10, children=arrows + list(plays.values()))
+    scenes_menu_showcase.compose(ms, cam, book, list(plays.values()))
 
     menu["components"] = [comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
                                unfoldedState="Unfolded",
@@ -650,6 +630,7 @@ def make_menu(ctrl, tpl):
     objects += scenes_players.menu_cheer(confetti, arrows, IDS.make)
     answer_taps(objects, sound("MenuSounds", "click"), sound("MenuSounds", "not_now"))
     scenes_ui_shell.menu(sys.modules[__name__], objects)
+    objects.append(scenes_music.menu_music(obj, comp))
     write_json("scenes/Menu.json", {"objects": objects})
 
 
@@ -787,6 +768,7 @@ def level_ui(world, names, ctrl, tpl, accent):
                           comp("Mixture", color1=ref(kids["First"]), color2=ref(kids["Second"]), result=ref(kids["Result"]))]
     close = with_icon(button("MixClose", rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)), "#e63946", "x", 40),
                       "close", ui, rect)
+    pickable_result(kids["Result"], row, close, ui, rect, ref, call, comp)
     sheet = ui("Sheet", rect(**STRETCH), [
         comp("Image", color=hexrgba("#fffaf0", 0.97), raycastTarget=True),
         comp("VerticalLayoutGroup", padding={"left": 20, "right": 20, "top": 90, "bottom": 20}, childAlignment=1,
@@ -805,7 +787,8 @@ def level_ui(world, names, ctrl, tpl, accent):
                        disabledColor=clear)])
     mixer = ui("Mixer", rect(**STRETCH), [], [outside, sheet])
     mix_panel = ui("MixPanel", rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
-                   [comp("Animator", controller=ctrl["mixer"])], [mixer])
+                   [comp("Animator", controller=ctrl["mixer"]), comp("TouchRows", list=ref(sheet), rowHeight=90)],
+                   [mixer])
     for closer in (close, outside):
         closer["components"] += [comp("AnimationLauncher", toTrigger=anim_record(mix_panel, "Hide"))]
         clicks(closer)[:] = [call(closer, "AnimationLauncher", "StartAnimation")]
@@ -855,12 +838,17 @@ def level_ui(world, names, ctrl, tpl, accent):
     gallery = ui("GalleryPanel", rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
                  [comp("Image", color=hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
                  active=False)
-    final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])], [buttons_panel, photo, gallery])
+    flash, flyer = photo_flight(ui, rect, comp)
+    final_ui = canvas("FinalUI", 10, [comp("Animator", controller=ctrl["panel"])],
+                      [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
     gallery_btn = modes[3]
     final_ui["components"] += [
         comp("Galerie", galerie_access=ref(gallery_btn), BT_next=ref(nxt), BT_prev=ref(prev), rawImage=ref(raw),
              GO_galerie=ref(gallery), BT_undo=ref(undo)),
-        comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui))]
+        comp("ScreenShoot_overview", useMainCamera=True, galerie=ref(final_ui), flash=ref(final_ui)),
+        comp("PhotoFlash", flash=ref(flash), flyer=ref(flyer), target=ref(gallery_btn))]
+    # A swipe over the open album turns its photos (the camera behind leaves drags that start on UI alone).
+    gallery["components"].append(comp("AlbumSwipe", galerie=ref(final_ui), photo=ref(raw)))
     clicks(shutter)[:] = [call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
     # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
     # viewer does not enable it: the Gallery button refreshes the shown photo itself.
@@ -869,7 +857,8 @@ def level_ui(world, names, ctrl, tpl, accent):
     clicks(nxt)[:] = [call(final_ui, "Galerie", "Next")]
     # A photo goes only after the bin is held for a second (its fill rises meanwhile), and can come back
     # until the album is closed.
-    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"))
+    hold_to_delete(delete, undo, final_ui, ui, rect, ref, call, comp, clicks, sound("LevelSounds", "pop"),
+                   sound("LevelSounds", "not_now"))
 
     home = with_icon(button("HomeButton", rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[comp("ButtonHome", scene="Menu")]), "home", ui, rect)
@@ -896,6 +885,9 @@ def level(world, desc, ctrl, tpl):
         comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
     # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
     touch["components"].append(comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
+    # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
+    touch["components"].append(comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop"),
+                                    groundHeight=desc["ground_y"]))
 
     things = desc["things"]
     objs = [colourable(f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
@@ -966,6 +958,8 @@ def level(world, desc, ctrl, tpl):
         desc["decor"](ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
     answer_taps(objects, sound("LevelSounds", "click"), sound("LevelSounds", "not_now"))
     scenes_ui_shell.level(sys.modules[__name__], objects)
+    objects.append(scenes_music.level_music(world, LEVEL_CLIPS, obj, comp))
+    scenes_music.use_world_sounds(objects, world)
     write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
 
@@ -1200,9 +1194,10 @@ def main():
     make_textures()
     ctrl = make_animations()
     tpl = make_templates()
+    scenes_music.write_world_banks(write_json, [w for w, _ in worlds], LEVEL_CLIPS)
     scenes_players.write_assets(write_json)
     make_boot(ctrl)
-    make_menu(ctrl, tpl)
+    make_menu(ctrl, tpl, dict(worlds))
     for world, desc in worlds:
         level(world, desc, ctrl, tpl)
     scenes_promotion.make_promotion(sys.modules[__name__])

@@ -52,17 +52,32 @@ def answer_taps(objects, press, not_now):
         walk(o)
 
 
-def hold_to_delete(delete, undo, album, ui, rect, ref, call, comp, clicks, confirm_sound):
-    """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face); the undo
-    button brings the last deleted photo back and makes the album forget when it closes."""
+def hold_to_delete(delete, undo, album, ui, rect, ref, call, comp, clicks, confirm_sound, hint_sound):
+    """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face, and a picture
+    of holding when a tap was too short); the undo button brings the last deleted photo back and makes the album forget when it closes."""
     fill = ui("HoldFill", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
               [comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
     delete["children"].insert(1, fill)
     clicks(delete)[:] = []
-    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill=ref(fill),
-                                     onConfirm=[call(album, "Galerie", "RemoveImage")], confirmSound=confirm_sound))
+    # A tap too short to delete shows what to do instead: hold (a finger under a clock), above the bin.
+    hint = picture("HoldHint", "hold", ui, rect((0.5, 1), pivot=(0.5, 0), size=(120, 120), pos=(0, 12)))
+    hint["active"] = False
+    delete["children"].append(hint)
+    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill=ref(fill), hint=ref(hint),
+                                     hintSound=hint_sound, onConfirm=[call(album, "Galerie", "RemoveImage")],
+                                     confirmSound=confirm_sound))
     clicks(undo)[:] = [call(album, "Galerie", "UndoRemove")]
     undo["components"].append(comp("AlbumUndo", galerie=ref(album)))
+
+
+def photo_flight(ui, rect, comp):
+    """The shutter's answer: a white flash over the whole screen and the photo that flies to the album
+    (both off until a photo is taken; PhotoFlash drives them)."""
+    flash = ui("Flash", rect((0, 0), (1, 1), size=(0, 0)), [comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
+               active=False)
+    flyer = ui("PhotoFlyer", rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
+               [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
+    return flash, flyer
 
 
 def picture(name, icon, ui, rect_comp):
@@ -135,3 +150,21 @@ def every_pair_rules(names, hexes, authored, base):
                 best = min((n for n in (a, b) if n != base), key=near)
             out.append((best, a, b))
     return out
+
+
+
+def pickable_result(swatch, row, close, ui, rect, ref, call, comp):
+    """The result square of a mixing recipe becomes a button that takes that colour and closes the panel:
+    a child who sees the colour they want taps it. The colour moves to a face inside a white border (the
+    face is what sinks and springs back under the finger); the first two squares stay pictures."""
+    face = ui("Face", rect((0, 0), (1, 1), size=(-10, -10)), [comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
+    swatch["children"] = [face] + swatch.get("children", [])
+    for c in swatch["components"]:
+        if c["type"] == "Image":
+            c["raycastTarget"] = True
+    swatch["components"] += [comp("Button", onClick=[call(row, "Mixture", "PickResult"),
+                                                     call(close, "AnimationLauncher", "StartAnimation")]),
+                             comp("TouchTargetSize")]
+    for c in row["components"]:
+        if c["type"] == "Mixture":
+            c["result"] = ref(face)

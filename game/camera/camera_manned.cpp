@@ -68,7 +68,7 @@ void CameraManned::OnRelease(const PointerData& data) {
 void CameraManned::TakeControl() {
     controlled = true;
     TouchEventManager* touch = TouchEventManager::Existing();
-    pointer = touch ? touch->DragPointer() : 0;
+    pointer = touch ? touch->SceneDragPointer() : 0;
     lastInput = TouchEventManager::GetInputPosition(pointer);
     if (!touch) return;
     touch->ReleaseAll();  // before subscribing: the camera's own release must not end this drag
@@ -96,7 +96,7 @@ void CameraManned::LateUpdate() {
         y -= sign * inputAxis.y * gain;
     } else {
         TouchEventManager* touch = TouchEventManager::Existing("CameraManned");
-        if (controlled || (touch && touch->IsInputDrag())) {
+        if (controlled || (touch && touch->IsSceneDrag())) {
             if (!controlled) TakeControl();
             const Engine::Vec3 now = TouchEventManager::GetInputPosition(pointer);
             const float dx = now.x - lastInput.x;

@@ -11,7 +11,8 @@
 // Delimitor on the target's object limits the angles.
 //
 // After each frame's updates: gain k = sensibility x (distance when speedDistance, else 1) x 0.02 degrees
-// per pixel (or per axis unit). A drag that the touch manager reports takes control (cancelling pending
+// per pixel (or per axis unit). A drag that the touch manager reports as a scene drag (its press did not
+// land on UI: a swipe over the open album turns photos, not the camera) takes control (cancelling pending
 // presses with ReleaseAll, so a part under the finger does not fill) until the touch manager's of that drag's
 // pointer (or a cancel), following that pointer only, so a finger resting on the palette neither steers nor
 // stops it; dragging right lowers the yaw, dragging up raises the pitch (reverseAxis inverts both). The

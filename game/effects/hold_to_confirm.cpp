@@ -1,6 +1,7 @@
 #include "game/effects/hold_to_confirm.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -15,9 +16,15 @@ void HoldToConfirm::OnPointerDown(Engine::PointerEventData& /*e*/) {
     held_ = true;
     progress_ = 0.0f;
     ShowFill();
+    ShowHint(0.0f);
 }
 
-void HoldToConfirm::OnPointerUp(Engine::PointerEventData& /*e*/) {
+void HoldToConfirm::OnPointerUp(Engine::PointerEventData& e) {
+    // A swipe that started on the button (turning the album's photos) is no short tap.
+    if (held_ && !e.dragging) {
+        ShowHint(hintSeconds);
+        hintSound.Play(transform()->position(), gameObject());
+    }
     Reset();
 }
 
@@ -26,6 +33,7 @@ void HoldToConfirm::OnPointerExit(Engine::PointerEventData& /*e*/) {
 }
 
 void HoldToConfirm::Update() {
+    if (hintLeft_ > 0.0f) ShowHint(hintLeft_ - Engine::Time::unscaledDeltaTime());
     if (!held_) return;
     progress_ = std::min(1.0f, progress_ + Engine::Time::unscaledDeltaTime() / std::max(holdSeconds, 0.01f));
     ShowFill();
@@ -49,6 +57,16 @@ void HoldToConfirm::ShowFill() {
     f->anchorMin = {0.0f, 0.0f};
     f->anchorMax = {1.0f, progress_};
     f->gameObject()->SetActive(progress_ > 0.0f);
+}
+
+void HoldToConfirm::ShowHint(float seconds) {
+    hintLeft_ = std::max(0.0f, seconds);
+    Engine::GameObject* h = hint.Get();
+    if (!h) return;
+    h->SetActive(hintLeft_ > 0.0f);
+    // A gentle beat, twice a second, so the eye finds it.
+    const float beat = 1.0f + 0.08f * std::sin(hintLeft_ * 4.0f * 3.14159265f);
+    h->transform()->SetLocalScale({beat, beat, 1.0f});
 }
 
 ENGINE_REGISTER(HoldToConfirm) {}

@@ -4,7 +4,11 @@
 // empties; the finger must be lifted before the next action. Lifting or sliding off earlier empties the
 // fill and does nothing. Runs on unscaled time.
 //
-//     { "type": "HoldToConfirm", "holdSeconds": 1, "fill": "#binFill",
+// A finger lifted early is a child who did not know to hold: `hint` (a picture of holding, off until
+// then) shows for `hintSeconds`, beating gently, and `hintSound` plays, so the short tap gets an answer
+// that says what to do. The next press hides the hint.
+//
+//     { "type": "HoldToConfirm", "holdSeconds": 1, "fill": "#binFill", "hint": "#binHint",
 //       "onConfirm": [ { "target": "#album", "component": "Galerie", "method": "RemoveImage" } ] }
 #pragma once
 
@@ -26,6 +30,9 @@ public:
     Engine::Ref<Engine::RectTransform> fill;
     Engine::EventList onConfirm;
     PlayAudio confirmSound;
+    Engine::Ref<Engine::GameObject> hint;
+    float hintSeconds = 1.6f;
+    PlayAudio hintSound;
 
     template <class V>
     void Fields(V& v) {
@@ -34,10 +41,15 @@ public:
         v("fill", fill);
         v("onConfirm", onConfirm);
         v("confirmSound", confirmSound);
+        v("hint", hint);
+        v("hintSeconds", hintSeconds);
+        v("hintSound", hintSound);
     }
 
     // 0 while not held, rising to 1 over holdSeconds.
     float progress() const { return progress_; }
+    // Whether the "hold it" hint shows now.
+    bool hinting() const { return hintLeft_ > 0.0f; }
 
     void OnPointerDown(Engine::PointerEventData& e) override;
     void OnPointerUp(Engine::PointerEventData& e) override;
@@ -45,15 +57,20 @@ public:
 
 protected:
     void OnEnable() override { Reset(); }
-    void OnDisable() override { Reset(); }
+    void OnDisable() override {
+        Reset();
+        ShowHint(0.0f);
+    }
     void Update() override;
 
 private:
     void Reset();
     void ShowFill();
+    void ShowHint(float seconds);
 
     bool held_ = false;
     float progress_ = 0.0f;
+    float hintLeft_ = 0.0f;
 };
 
 }  // namespace StudioWorbel::WorbelColors

@@ -17,7 +17,12 @@ void LoadLevel::OnCreate() {
 }
 
 void LoadLevel::OnClickEvent() {
-    if (Transition* curtain = Transition::Instance()) curtain->LoadSceneByName_Transition(scene);
+    Transition* curtain = Transition::Instance();
+    if (!curtain) return;
+    // Only a change the curtain takes counts; a click while it is busy leaves the page to reopen alone.
+    const bool taken = !curtain->loading;
+    curtain->LoadSceneByName_Transition(scene);
+    if (taken) OpenedWorld::Instance()->scene = scene;
 }
 
 ENGINE_REGISTER(LoadLevel) {

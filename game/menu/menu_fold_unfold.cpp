@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/math/random.h"
 #include "engine/platform/application.h"
+#include "game/menu/load_level.h"
 #include "game/painting/object_menu.h"
 #include "game/shared_copy/coroutine_holder.h"
 #include "game/shared_copy/game_actions.h"
@@ -79,6 +80,11 @@ void MenuFoldUnfold::OnStart() {
     if (levelsOrder.empty()) return;
     // A designer's out-of-range page is taken modulo the page count rather than read past the list.
     current = Wrap(current, static_cast<int>(levelsOrder.size()));
+    // Back from a world, the book opens on that world's page.
+    const std::string& opened = OpenedWorld::Instance()->scene;
+    for (size_t i = 0; i < levelsOrder.size(); ++i)
+        if (IsLevel(levelsOrder[i]) && opened == Engine::EnumNames<Levels>::names[IndexOf(levelsOrder[i])])
+            current = static_cast<int32_t>(i);
     SetLevel(levelsOrder[static_cast<size_t>(current)], true);
     // The line a person (or a test driving the real window) sees the menu arrive by.
     Engine::Log::Info("Main menu shown");

@@ -17,9 +17,10 @@
 //
 // Before its first frame: target frame rate 30, the ObjectMenu lookup (`cor`; a piece listed twice is
 // logged and its second listing skipped), every world of `levelsOrder` folded, then
-// `levelsOrder[current]` unfolded. A page turn is two calls from the arrow's events: TurnRight(1) folds
-// the shown world, TurnRight(0) moves `current` and unfolds the new one. With an empty `levelsOrder`
-// nothing turns.
+// `levelsOrder[current]` unfolded; when a world was opened from the menu earlier in the run (OpenedWorld,
+// load_level.h), `current` is that world's page, so the child comes back to the world just played. A page
+// turn is two calls from the arrow's events: TurnRight(1) folds the shown world, TurnRight(0) moves `current`
+// and unfolds the new one. With an empty `levelsOrder` nothing turns.
 #pragma once
 
 #include <array>

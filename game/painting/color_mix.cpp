@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
 #include "engine/math/random.h"
+#include "game/painting/color_button.h"
 #include "game/painting/painter.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 
@@ -14,6 +17,19 @@ void Mixture::SetColors(Engine::Rgba c1, Engine::Rgba c2, Engine::Rgba r) {
     if (color1) color1->color = c1;
     if (color2) color2->color = c2;
     if (result) result->color = r;
+}
+
+void Mixture::PickResult() {
+    if (resultColor.empty()) return;
+    for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (ColorButton* b : go->GetComponents<ColorButton>()) {
+            if (b->colorToUse != resultColor || !b->isActiveAndEnabled()) continue;
+            b->OnClick();
+            return;
+        }
+    }
+    if (Painter* painter = Painter::Existing()) painter->SelectColor(resultColor);
 }
 
 void ColorMix::OnCreate() {
@@ -35,9 +51,11 @@ void ColorMix::OnCreate() {
             k == 0 ? toCopy.Get() : Engine::GameObject::Instantiate(toCopy.Get(), gameObject());
         row->SetName("Mixture(" + rule.iprimary + " + " + rule.isecondary + " = " + rule.iresult + ")");
         rows_.push_back(row);
-        if (auto* mixture = row->GetComponentInChildren<Mixture>(true))
+        if (auto* mixture = row->GetComponentInChildren<Mixture>(true)) {
+            mixture->resultColor = rule.iresult;
             mixture->SetColors(painter->GetColor(rule.iprimary), painter->GetColor(rule.isecondary),
                                painter->GetColor(rule.iresult));
+        }
     }
 }
 
@@ -54,7 +72,9 @@ void ColorMix::OnDestroy() {
     OnDisable();
 }
 
-ENGINE_REGISTER(Mixture) {}
+ENGINE_REGISTER(Mixture) {
+    type.Method("PickResult", &Mixture::PickResult);
+}
 ENGINE_REGISTER(ColorMix) {}
 
 }  // namespace StudioWorbel::WorbelColors

@@ -8,7 +8,13 @@
 // every rule, otherwise at most that many; `random` shows them in an order shuffled by the engine's
 // generator (Engine::Random), the same for the same seed. While the panel is
 // enabled the touch manager is paused, so taps on the panel do not paint the scene behind it.
+//
+// A row's result square is a button: PickResult (bound to its clicks) selects the rule's result colour as
+// that colour's palette button would, so a child who sees the colour they want can simply take it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/ui/graphic.h"
@@ -21,6 +27,7 @@ public:
     Engine::Ref<Engine::Image> color1;
     Engine::Ref<Engine::Image> color2;
     Engine::Ref<Engine::Image> result;
+    std::string resultColor;  // the colour name of `result`, set with the colours
 
     template <class V>
     void Fields(V& v) {
@@ -32,6 +39,9 @@ public:
 
     // Missing images are skipped.
     void SetColors(Engine::Rgba c1, Engine::Rgba c2, Engine::Rgba r);
+    // Selects `resultColor`: through the palette button of that colour when there is one (it shows as
+    // selected and the child hears it), else in the painter directly. Nothing without a colour.
+    void PickResult();
 
     Mixture() { SetWantsUpdates(false); }
 };

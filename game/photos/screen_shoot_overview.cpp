@@ -12,6 +12,7 @@
 #include "engine/render/screen_capture.h"
 #include "game/photos/album.h"
 #include "game/photos/galerie.h"
+#include "game/photos/photo_flash.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -129,6 +130,7 @@ Engine::Task ScreenShoot_overview::TakePictures(std::string pathDestination, Eng
     Engine::RenderTexture::SetActive(_albumTexture.get());
     cam->Render();
     guard.RestoreTarget();
+    if (PhotoFlash* f = flash.Get()) f->Flash();
 
     // Read back into _albumShoot once the GPU has drawn it (the frame never waits for that), then
     // encoded and written elsewhere, under a temporary name renamed once complete.
@@ -143,6 +145,7 @@ Engine::Task ScreenShoot_overview::TakePictures(std::string pathDestination, Eng
     }
     Engine::Log::Info("New screenshot at: \n" + pathDestination);
     _isScreenShootReady = true;
+    if (PhotoFlash* f = flash.Get()) f->Fly(_albumShoot.get());
     if (updateGalerie)
         if (Galerie* g = galerie.Get()) StartTask(g->UpdateImage(pathDestination));
 }

@@ -12,6 +12,9 @@
 // way out of a capture (success, failure, the camera or this component going away) restores the
 // camera's target texture, the active render texture, the anti-aliasing level and the ready flag; a
 // failure logs an error and adds nothing to the gallery.
+//
+// With a `flash` (PhotoFlash), the screen flashes white the moment the photo is rendered and the saved
+// photo flies onto the album button, so a child sees the picture being taken and where it went.
 #pragma once
 
 #include <memory>
@@ -25,6 +28,7 @@
 namespace StudioWorbel::WorbelColors {
 
 class Galerie;
+class PhotoFlash;
 
 class ScreenShoot_overview : public Engine::Component {
     ENGINE_OBJECT(ScreenShoot_overview, Engine::Component)
@@ -35,6 +39,7 @@ public:
     bool useMainCamera = true;
     std::vector<Engine::Ref<Engine::Camera>> toscreenshoot;
     Engine::Ref<Galerie> galerie;
+    Engine::Ref<PhotoFlash> flash;
 
     ScreenShoot_overview();
     ~ScreenShoot_overview() override;
@@ -45,6 +50,7 @@ public:
         v("useMainCamera", useMainCamera);
         v("toscreenshoot", toscreenshoot);
         v("galerie", galerie);
+        v("flash", flash);
     }
 
     // 2147483647 without the "UI" layer's bit (bit 31 is never set).

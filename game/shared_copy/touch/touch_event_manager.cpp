@@ -101,7 +101,7 @@ void TouchEventManager::RecordPositions() {
 void TouchEventManager::Record(TypeEvent type, int pointerId, Vec2 position) {
     switch (type) {
         case TypeEvent::Press:
-            down_[pointerId] = Down{position, false};
+            down_[pointerId] = Down{position, false, !CurrentSystem()->RaycastAll(position).empty()};
             break;
         case TypeEvent::Release:
         case TypeEvent::Cancel:
@@ -209,6 +209,22 @@ bool TouchEventManager::IsInputUp() const {
 int TouchEventManager::DragPointer() const {
     const auto* drag = Records(TypeEvent::Drag);
     return drag && !drag->empty() ? drag->front().idPointer : PointerData::NO_POINTER;
+}
+
+bool TouchEventManager::StartedOnUi(int pointerId) const {
+    auto down = down_.find(pointerId);
+    return down != down_.end() && down->second.onUi;
+}
+
+bool TouchEventManager::IsSceneDrag() const {
+    return SceneDragPointer() != PointerData::NO_POINTER;
+}
+
+int TouchEventManager::SceneDragPointer() const {
+    if (const auto* drag = Records(TypeEvent::Drag))
+        for (const PointerData& d : *drag)
+            if (!StartedOnUi(d.idPointer)) return d.idPointer;
+    return PointerData::NO_POINTER;
 }
 
 std::vector<TouchEventManager::TypeEvent> TouchEventManager::dispatchOrder() const {

@@ -115,6 +115,10 @@ public:
     bool IsInputUp() const;    // a Release or a Cancel
     // The pointer of this frame's first Drag record; PointerData::NO_POINTER without one.
     int DragPointer() const;
+    // The same for drags whose press landed on the scene, not on UI: a swipe that starts on a panel (the
+    // album, the palette) belongs to that panel, and the free camera leaves it alone.
+    bool IsSceneDrag() const;
+    int SceneDragPointer() const;
 
     // Screen position (x, y, 0) of the touch with that finger id, else the mouse position.
     static Engine::Vec3 GetInputPosition(int pointerID);
@@ -169,7 +173,9 @@ private:
     struct Down {
         Engine::Vec2 at;
         bool dragging = false;
+        bool onUi = false;  // the press landed on a UI element
     };
+    bool StartedOnUi(int pointerId) const;
     std::map<int, Down> down_;
     // Keys in first-seen order; a type's list lives as long as the manager and is emptied after dispatch.
     std::vector<std::pair<TypeEvent, std::vector<PointerData>>> cachedDatas_;

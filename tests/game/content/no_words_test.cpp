@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/painting/color_button.h"
+#include "game/painting/color_mix.h"
 #include "tests/game/content/adult_screens.h"
 #include "tests/support/engine_fixture.h"
 
@@ -34,6 +35,11 @@ TEST_F(ChildScenes, ShowPicturesNotWords) {
             if (!go->GetComponent<Selectable>() || go->name() == "Outside") continue;
             ++buttons;
             bool picture = go->GetComponent<StudioWorbel::WorbelColors::ColorButton>() != nullptr;
+            // A mixing recipe's result square shows its colour, as a colour button does.
+            if (Transform* up = go->transform()->parent())
+                if (auto* row = up->gameObject()->GetComponent<StudioWorbel::WorbelColors::Mixture>())
+                    picture =
+                        picture || (row->result && row->result->transform()->parent() == go->transform());
             for (RawImage* image : go->GetComponentsInChildren<RawImage>(true))
                 picture = picture || image->texture;
             EXPECT_TRUE(picture) << go->name() << " shows no picture";

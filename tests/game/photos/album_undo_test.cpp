@@ -85,6 +85,40 @@ TEST_F(AlbumDelete, OnlyASecondsHoldDeletesAndTheFillShowsTheWait) {
     EXPECT_TRUE(undo->gameObject()->activeSelf());
 }
 
+TEST_F(AlbumDelete, ALiftBeforeTheEndShowsHoldItButASwipeOrAFullHoldDoesNot) {
+    GameObject* hint = GameObject::Create("HoldHint");
+    hint->transform()->SetParent(hold->transform(), false);
+    hint->SetActive(false);
+    hold->hint = hint;
+    hold->hintSeconds = 1.0f;
+
+    Hold(0.2f);
+    Lift();
+    EXPECT_TRUE(hint->activeSelf()) << "a tap too short to delete says what to do";
+    Frames(10, kDt);
+    EXPECT_TRUE(hint->activeSelf());
+    Frames(25, kDt);
+    EXPECT_FALSE(hint->activeSelf()) << "and goes by itself";
+
+    Hold(0.2f);
+    Lift();
+    ASSERT_TRUE(hint->activeSelf());
+    Hold(0.1f);
+    EXPECT_FALSE(hint->activeSelf()) << "the next press hides it";
+    Lift();
+
+    Hold(0.1f);
+    PointerEventData swipe;
+    swipe.dragging = true;  // a swipe over the album that started on the bin
+    hold->OnPointerUp(swipe);
+    EXPECT_FALSE(hint->activeSelf());
+
+    Hold(1.2f);
+    Lift();
+    EXPECT_FALSE(hint->activeSelf()) << "a hold that deleted needs no hint";
+    EXPECT_EQ(gallery->img.size(), 2u);
+}
+
 TEST_F(AlbumDelete, UndoBringsThePhotoBackUntilTheAlbumCloses) {
     const auto bytes = ReadAllBytes(files[1]);
     const auto time = std::filesystem::last_write_time(files[1]);
