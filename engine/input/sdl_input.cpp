@@ -7,9 +7,9 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/input/input_events.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
 
 namespace Engine {
 namespace {

@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gl_device.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_simulation.h"
 #include "engine/particles/particle_system.h"
@@ -16,8 +18,6 @@
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 

@@ -10,15 +10,15 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gl_device.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/texture.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gl_device.h"
 #include "engine/platform/data_file.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 

@@ -8,12 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gl_device.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/screen.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 

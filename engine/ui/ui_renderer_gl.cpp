@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gl_device.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_renderer.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
-#include "engine/window/gl_context.h"
 
 namespace Engine {
 

@@ -1,15 +1,15 @@
-#include "engine/window/gl_device.h"
+#include "engine/gpu/gl_device.h"
 
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/render/display.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/frame_pacer.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/mesh.h"
-#include "engine/render/screen.h"
 #include "engine/render/shader.h"
-#include "engine/window/frame_pacer.h"
-#include "engine/window/gl_context.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/window/frame_pacer.h"
+#include "engine/gpu/frame_pacer.h"
 
 #include <epoxy/gl.h>
 
