@@ -1,31 +1,22 @@
 #include "engine/gpu/frame_pacer.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/log.h"
 
 namespace Engine {
 
-namespace {
-GLsync gPrevious = nullptr;
-// A frame the rasteriser cannot finish in this time is stuck; going on beats hanging the game.
-constexpr GLuint64 kWaitLimitNs = 10'000'000'000ull;
-}  // namespace
-
 void FramePacer::FrameSubmitted() {
-    GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    if (gPrevious) {
-        if (glClientWaitSync(gPrevious, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitLimitNs) == GL_TIMEOUT_EXPIRED)
+    GpuFence current = fences_.insert();
+    if (previous_) {
+        if (fences_.wait(previous_, kWaitLimitNs) == GpuFenceWait::TimedOut)
             Log::Warning("The previous frame took more than 10 s to draw");
-        glDeleteSync(gPrevious);
+        fences_.remove(previous_);
     }
-    gPrevious = current;
+    previous_ = current;
 }
 
 void FramePacer::Reset() {
-    if (gPrevious) glDeleteSync(gPrevious);
-    gPrevious = nullptr;
+    if (previous_) fences_.remove(previous_);
+    previous_ = nullptr;
 }
 
 }  // namespace Engine

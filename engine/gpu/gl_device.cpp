@@ -1,31 +1,25 @@
-#include "engine/gpu/gl_device.h"
+// The OpenGL 3.3 core implementation of GpuDevice (through libepoxy).
+#include <epoxy/gl.h>
 
-#include <cstring>
-#include <unordered_map>
+#include <cstddef>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/gpu/display.h"
 #include "engine/gpu/frame_pacer.h"
 #include "engine/gpu/gl_context.h"
+#include "engine/gpu/gpu_device.h"
 #include "engine/gpu/screen.h"
-#include "engine/render/mesh.h"
-#include "engine/render/shader.h"
 
 namespace Engine {
 
 namespace {
 
-struct CachedMesh {
-    Ref<Mesh> mesh;
-    GpuMesh gpu;
-};
-
 struct Device {
-    std::unordered_map<uint32_t, CachedMesh> meshes;
     GLuint white = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameW = 0, frameH = 0;
-    uint64_t passStamp = 0;
+    std::optional<FramePacer> pacer;
     bool hooked = false;
 };
 Device& D() {
@@ -33,23 +27,15 @@ Device& D() {
     if (!d.hooked) {
         d.hooked = true;
         GlContext::OnBeforeClose([] { GpuDevice::ReleaseAll(); });
+        d.pacer.emplace(
+            FramePacer::Fences{GpuDevice::InsertFence, GpuDevice::WaitFence, GpuDevice::DeleteFence});
     }
     return d;
 }
 
-void FreeMesh(GpuMesh& m) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-    m = {};
+bool Live(uint64_t generation) {
+    return GlContext::IsCurrent() && generation == GlContext::Generation();
 }
-
-struct Vertex {
-    float p[3];
-    float n[3];
-    float uv[2];
-    uint8_t c[4];
-};
 
 GLuint Compile(GLenum stage, const std::string& text, std::string& error) {
     GLuint s = glCreateShader(stage);
@@ -68,24 +54,69 @@ GLuint Compile(GLenum stage, const std::string& text, std::string& error) {
     return s;
 }
 
-}  // namespace
-
-ShaderProgram::~ShaderProgram() {
-    if (name && GlContext::IsCurrent()) glDeleteProgram(name);
+GpuUniformType TypeOf(GLenum type) {
+    switch (type) {
+        case GL_FLOAT:
+            return GpuUniformType::Float;
+        case GL_FLOAT_VEC2:
+            return GpuUniformType::Vec2;
+        case GL_FLOAT_VEC3:
+            return GpuUniformType::Vec3;
+        case GL_FLOAT_VEC4:
+            return GpuUniformType::Vec4;
+        case GL_FLOAT_MAT3:
+            return GpuUniformType::Mat3;
+        case GL_FLOAT_MAT4:
+            return GpuUniformType::Mat4;
+        case GL_SAMPLER_2D:
+            return GpuUniformType::Texture;
+        default:
+            return GpuUniformType::Other;
+    }
 }
 
-ShaderProgram* ShaderProgram::Build(const std::string& shaderName, const std::string& source,
-                                    std::string& error) {
-    // The source's own #version line, if any, must come first; the stage macro follows it.
-    std::string version = "#version 330 core\n", body = source;
-    if (body.rfind("#version", 0) == 0) {
-        auto eol = body.find('\n');
-        version = body.substr(0, eol + 1);
-        body = body.substr(eol + 1);
+GLint Filter(GpuFilter f, bool min) {
+    if (f == GpuFilter::Nearest) return GL_NEAREST;
+    return min && f == GpuFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+}
+GLint Wrap(GpuWrap w) {
+    return w == GpuWrap::Clamp ? GL_CLAMP_TO_EDGE : w == GpuWrap::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+}
+
+void DeleteMultisampled(GpuTarget& t) {
+    if (t.msFramebuffer) glDeleteFramebuffers(1, &t.msFramebuffer);
+    const GLuint rb[2] = {t.msColor, t.msDepth};
+    if (t.msColor || t.msDepth) glDeleteRenderbuffers(2, rb);
+    t.msFramebuffer = t.msColor = t.msDepth = 0;
+    t.msSamples = 0;
+}
+
+}  // namespace
+
+// ---- programs ----
+
+GpuProgram::~GpuProgram() {
+    if (name_ && Live(generation_)) glDeleteProgram(name_);
+}
+
+std::string GpuDevice::StageSource(const std::string& source, GpuStage stage, GlslDialect dialect) {
+    std::string head = dialect == GlslDialect::Es300
+                           ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                           : "#version 330 core\n";
+    head += stage == GpuStage::Vertex ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
+    return head + "#line 1\n" + source;
+}
+
+std::unique_ptr<GpuProgram> GpuDevice::BuildProgram(const std::string& source, std::string& error) {
+    if (source.find("#version") != std::string::npos) {
+        error = "the source has its own #version line; the backend writes it";
+        return nullptr;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, version + "#define VERTEX 1\n#line 1\n" + body, error);
+    GLuint vs =
+        Compile(GL_VERTEX_SHADER, StageSource(source, GpuStage::Vertex, GlslDialect::Desktop330), error);
     if (!vs) return nullptr;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, version + "#define FRAGMENT 1\n#line 1\n" + body, error);
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, StageSource(source, GpuStage::Fragment, GlslDialect::Desktop330), error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;
@@ -109,138 +140,217 @@ ShaderProgram* ShaderProgram::Build(const std::string& shaderName, const std::st
         glDeleteProgram(prog);
         return nullptr;
     }
-    auto* p = new ShaderProgram();
-    p->name = prog;
-    glUseProgram(prog);
+    auto p = std::make_unique<GpuProgram>();
+    p->name_ = prog;
+    p->generation_ = GlContext::Generation();
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
-    int unit = 0;
     for (GLint i = 0; i < count; ++i) {
         char buf[256];
         GLsizei len = 0;
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
-        std::string u(buf, static_cast<size_t>(len));
-        GLint loc = glGetUniformLocation(prog, u.c_str());
-        if (u == "_ObjectToWorld")
-            p->objectToWorld = loc;
-        else if (u == "_NormalMatrix")
-            p->normalMatrix = loc;
-        else if (u == "_MatrixVP")
-            p->matrixVP = loc;
-        else if (u == "_MatrixV")
-            p->matrixV = loc;
-        else if (u == "_MatrixP")
-            p->matrixP = loc;
-        else if (u == "_WorldSpaceCameraPos")
-            p->cameraPos = loc;
-        else if (u == "_LightDir")
-            p->lightDir = loc;
-        else if (u == "_LightColor")
-            p->lightColor = loc;
-        else if (u == "_AmbientColor")
-            p->ambientColor = loc;
-        else if (u == "_Time")
-            p->time = loc;
-        else if (u == "_ScreenParams")
-            p->screenParams = loc;
-        else if (!u.empty() && u[0] == '_' && size == 1) {
-            Property prop;
-            prop.id = Shader::PropertyToID(u);
-            prop.location = loc;
-            prop.type = type;
-            if (type == GL_SAMPLER_2D) {
-                prop.unit = unit++;
-                glUniform1i(loc, prop.unit);
-                prop.fallback = {1, 1, 1, 1};
-            } else if (type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
-                       type == GL_FLOAT_VEC4) {
-                float v[4] = {0, 0, 0, 0};
-                glGetUniformfv(prog, loc, v);
-                prop.fallback = {v[0], v[1], v[2], v[3]};
-                // A texture's scale-offset with no initialiser is the identity, not a zero scale.
-                if (type == GL_FLOAT_VEC4 && u.size() > 3 && u.compare(u.size() - 3, 3, "_ST") == 0 &&
-                    v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
-                    prop.fallback = {1, 1, 0, 0};
-            } else {
-                continue;  // other types are the shader's own business
-            }
-            p->properties.push_back(prop);
-        }
+        GpuProgram::Uniform u;
+        u.name.assign(buf, static_cast<size_t>(len));
+        u.location = glGetUniformLocation(prog, u.name.c_str());
+        u.type = TypeOf(type);
+        u.size = size;
+        p->uniforms_.push_back(std::move(u));
     }
-    (void)shaderName;
     return p;
 }
 
-GpuMesh* GpuDevice::MeshBuffers(const Mesh& mesh) {
-    Device& d = D();
-    if (mesh.vertexCount() == 0 || mesh.triangles().empty()) return nullptr;
-    auto& entry = d.meshes[mesh.GetInstanceID()];
-    if (entry.gpu.vao && entry.gpu.version == mesh.version()) return &entry.gpu;
-    entry.mesh = const_cast<Mesh*>(&mesh);
-    if (!entry.gpu.vao) {
-        glGenVertexArrays(1, &entry.gpu.vao);
-        glGenBuffers(1, &entry.gpu.vbo);
-        glGenBuffers(1, &entry.gpu.ibo);
-    }
-    const size_t n = mesh.vertices().size();
-    const auto& pos = mesh.vertices();
-    const auto& nrm = mesh.normals();
-    const auto& uv = mesh.uv();
-    const auto& col = mesh.colors();
-    std::vector<Vertex> verts(n);
-    for (size_t i = 0; i < n; ++i) {
-        Vertex& v = verts[i];
-        v.p[0] = pos[i].x, v.p[1] = pos[i].y, v.p[2] = pos[i].z;
-        Vec3 nn = i < nrm.size() ? nrm[i] : Vec3{0, 0, -1};
-        v.n[0] = nn.x, v.n[1] = nn.y, v.n[2] = nn.z;
-        Vec2 t = i < uv.size() ? uv[i] : Vec2{0, 0};
-        v.uv[0] = t.x, v.uv[1] = t.y;
-        Rgba c = i < col.size() ? col[i] : Rgba::White;
-        const Rgba8 c8 = c.ToRgba8();
-        v.c[0] = c8.r, v.c[1] = c8.g, v.c[2] = c8.b, v.c[3] = c8.a;
-    }
-    // Indices past the vertex list would read outside the buffer on some drivers: clamp them to 0.
-    std::vector<uint32_t> idx = mesh.triangles();
-    for (uint32_t& i : idx)
-        if (i >= n) i = 0;
-    glBindVertexArray(entry.gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, entry.gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, p)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, n)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, c)));
-    glBindVertexArray(0);
-    entry.gpu.version = mesh.version();
-    return &entry.gpu;
+void GpuDevice::UseProgram(const GpuProgram* program) {
+    glUseProgram(program && Live(program->generation_) ? program->name_ : 0);
 }
 
-GLuint GpuDevice::WhiteTexture() {
+void GpuDevice::SetUniform(int location, GpuUniformType type, const float* v) {
+    if (location < 0) return;
+    switch (type) {
+        case GpuUniformType::Float:
+            glUniform1f(location, v[0]);
+            break;
+        case GpuUniformType::Vec2:
+            glUniform2f(location, v[0], v[1]);
+            break;
+        case GpuUniformType::Vec3:
+            glUniform3f(location, v[0], v[1], v[2]);
+            break;
+        case GpuUniformType::Vec4:
+            glUniform4f(location, v[0], v[1], v[2], v[3]);
+            break;
+        case GpuUniformType::Mat3:
+            glUniformMatrix3fv(location, 1, GL_FALSE, v);
+            break;
+        case GpuUniformType::Mat4:
+            glUniformMatrix4fv(location, 1, GL_FALSE, v);
+            break;
+        default:
+            break;
+    }
+}
+
+void GpuDevice::SetTextureUnit(int location, int unit) {
+    if (location >= 0) glUniform1i(location, unit);
+}
+
+// ---- meshes ----
+
+void GpuDevice::UploadMesh(GpuMeshBuffers& m, std::span<const GpuVertex> vertices,
+                           std::span<const uint32_t> indices, bool streaming) {
+    if (m.vao && !Live(m.generation)) m = {};
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        m.generation = GlContext::Generation();
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const GLsizei stride = sizeof(GpuVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    }
+    const GLenum usage = streaming ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 usage);
+    glBindVertexArray(0);
+}
+
+void GpuDevice::FreeMesh(GpuMeshBuffers& m) {
+    if (m.vao && Live(m.generation)) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    m = {};
+}
+
+void GpuDevice::DrawTriangles(const GpuMeshBuffers& m, uint32_t first, uint32_t count) {
+    if (!m.vao || !count || !Live(m.generation)) return;
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+}
+
+// ---- textures and targets ----
+
+uint32_t GpuDevice::CreateTexture() {
+    GLuint n = 0;
+    glGenTextures(1, &n);
+    return n;
+}
+
+void GpuDevice::UploadTexture(uint32_t texture, int width, int height, const void* rgba, GpuFilter filter,
+                              GpuWrap wrap) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (filter == GpuFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter(filter, true));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(filter, false));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(wrap));
+}
+
+void GpuDevice::DeleteTexture(uint32_t texture) {
+    if (texture) glDeleteTextures(1, &texture);
+}
+
+void GpuDevice::BindTexture(int unit, uint32_t texture) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : WhiteTexture());
+}
+
+uint32_t GpuDevice::WhiteTexture() {
     Device& d = D();
     if (!d.white) {
         const uint8_t px[4] = {255, 255, 255, 255};
-        glGenTextures(1, &d.white);
-        glBindTexture(GL_TEXTURE_2D, d.white);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        d.white = CreateTexture();
+        UploadTexture(d.white, 1, 1, px, GpuFilter::Nearest, GpuWrap::Repeat);
     }
     return d.white;
 }
 
-GLuint GpuDevice::FrameFramebuffer() {
+bool GpuDevice::CreateTarget(GpuTarget& t, int width, int height, bool withDepth, GpuFilter filter) {
+    DeleteTarget(t);
+    t.width = width;
+    t.height = height;
+    t.color = CreateTexture();
+    UploadTexture(t.color, width, height, nullptr,
+                  filter == GpuFilter::Trilinear ? GpuFilter::Linear : filter, GpuWrap::Clamp);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) DeleteTarget(t);
+    return ok;
+}
+
+void GpuDevice::DeleteTarget(GpuTarget& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    DeleteTexture(t.color);
+    DeleteMultisampled(t);
+    t = {};
+}
+
+bool GpuDevice::BindTargetForDrawing(GpuTarget& t, int samples) {
+    if (samples <= 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        DeleteMultisampled(t);
+        return true;
+    }
+    if (!t.msFramebuffer || t.msSamples != samples) {
+        DeleteMultisampled(t);
+        glGenFramebuffers(1, &t.msFramebuffer);
+        glGenRenderbuffers(1, &t.msColor);
+        glGenRenderbuffers(1, &t.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.width, t.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+        t.msSamples = samples;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            DeleteMultisampled(t);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msFramebuffer);
+    return true;
+}
+
+void GpuDevice::ResolveTarget(const GpuTarget& t) {
+    if (!t.msSamples || !t.msFramebuffer) return;
+    CopyFramebuffer(t.msFramebuffer, t.framebuffer, t.width, t.height);
+}
+
+uint32_t GpuDevice::FrameFramebuffer() {
     Device& d = D();
     const int w = Screen::width(), h = Screen::height();
     if (d.frameFbo && d.frameW == w && d.frameH == h) return d.frameFbo;
@@ -265,10 +375,100 @@ GLuint GpuDevice::FrameFramebuffer() {
     return d.frameFbo;
 }
 
-GLuint GpuDevice::FrameTexture() {
-    FrameFramebuffer();
-    return D().frameColor;
+void GpuDevice::BindFramebuffer(uint32_t framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
+
+void GpuDevice::CopyFramebuffer(uint32_t from, uint32_t to, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void GpuDevice::ReadPixels(uint32_t framebuffer, int x, int y, int width, int height, int rowLength,
+                           void* dest) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength == width ? 0 : rowLength);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, dest);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+// ---- drawing state ----
+
+void GpuDevice::SetViewport(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+}
+
+void GpuDevice::SetScissor(int x, int y, int width, int height) {
+    if (width < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+}
+
+void GpuDevice::Clear(bool color, float r, float g, float b, float a, bool depth) {
+    if (!color && !depth) return;
+    if (color) glClearColor(r, g, b, a);
+    if (depth) glDepthMask(GL_TRUE);
+    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+void GpuDevice::SetState(const GpuState& s) {
+    if (s.blend == GpuBlend::Off) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (s.blend == GpuBlend::Alpha)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    }
+    if (s.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    if (s.cull) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GpuDevice::Unbind() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+// ---- fences ----
+
+GpuFence GpuDevice::InsertFence() {
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    return fence;
+}
+
+GpuFenceWait GpuDevice::WaitFence(GpuFence fence, uint64_t timeoutNs) {
+    const GLenum status = glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
+    if (status == GL_TIMEOUT_EXPIRED) return GpuFenceWait::TimedOut;
+    if (status == GL_WAIT_FAILED) return GpuFenceWait::Failed;
+    return GpuFenceWait::Signalled;
+}
+
+void GpuDevice::DeleteFence(GpuFence fence) {
+    if (fence) glDeleteSync(static_cast<GLsync>(fence));
+}
+
+// ---- frames ----
 
 void GpuDevice::PresentFrame() {
     Device& d = D();
@@ -280,26 +480,12 @@ void GpuDevice::PresentFrame() {
                           GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Display::Present();
-    FramePacer::FrameSubmitted();
-}
-
-void GpuDevice::Sweep() {
-    Device& d = D();
-    for (auto it = d.meshes.begin(); it != d.meshes.end();) {
-        if (!it->second.mesh) {
-            FreeMesh(it->second.gpu);
-            it = d.meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    d.pacer->FrameSubmitted();
 }
 
 void GpuDevice::ReleaseAll() {
     Device& d = D();
-    FramePacer::Reset();
-    for (auto& [id, m] : d.meshes) FreeMesh(m.gpu);
-    d.meshes.clear();
+    d.pacer->Reset();
     if (d.white) glDeleteTextures(1, &d.white);
     if (d.frameFbo) {
         glDeleteFramebuffers(1, &d.frameFbo);
@@ -308,10 +494,6 @@ void GpuDevice::ReleaseAll() {
     }
     d.white = d.frameFbo = d.frameColor = d.frameDepth = 0;
     d.frameW = d.frameH = 0;
-}
-
-uint64_t GpuDevice::NextPassStamp() {
-    return ++D().passStamp;
 }
 
 }  // namespace Engine

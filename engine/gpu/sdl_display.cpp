@@ -228,6 +228,12 @@ void Display::SetCloseRequestsIgnored(bool ignored) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, ignored ? "1" : "0");
 }
 
+bool Display::WindowPointSize(int& width, int& height) {
+    if (!S().window) return false;
+    SDL_GetWindowSize(S().window, &width, &height);
+    return true;
+}
+
 int Display::AddEventListener(EventListener listener) {
     State& s = S();
     s.listeners.emplace_back(s.nextListener, std::move(listener));
