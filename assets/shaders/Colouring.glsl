@@ -6,7 +6,7 @@
 //   _Fill        flood progress: 0 shows _Color only, 1 covers the whole unit UV square with _FinalColor
 //   _Occlu       0..1, how much the occlusion term (vertex colour red x _OcclusionMap) darkens the surface
 // _MainTex multiplies the result (greyscale detail or outlines); lighting as in Lit. Opaque, alpha 1.
-// engine/render/colouring.cpp holds the same arithmetic for CPU checks: keep the two in step.
+// tests/support/colouring.cpp holds the same arithmetic for CPU checks: keep the two in step.
 #pragma default _Color 1.0 1.0 1.0 1.0
 #pragma default _FillColor 1.0 1.0 1.0 1.0
 #pragma default _FinalColor 1.0 1.0 1.0 1.0

@@ -80,8 +80,8 @@ TEST_F(ShaderDialects, EveryShaderAssetCompilesInBothDialects) {
 }
 
 TEST_F(ShaderDialects, TheEsFormRefusesWhatOnlyTheDesktopAccepts) {
-    // A uniform initialiser (the reason defaults are pragma lines) and a fragment float with no precision
-    // other than the backend's default both show that the ES form is really checked as ES.
+    // A uniform initialiser (the reason defaults are pragma lines) passes as desktop GLSL and fails as
+    // GLSL ES: the ES form is really checked as ES.
     const std::string initialiser = R"(
 #ifdef VERTEX
 in vec3 in_Position;
