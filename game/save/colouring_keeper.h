@@ -11,9 +11,9 @@
 // one line says what happened: "Colouring of <world> continues: ..." or "Colouring of <world> starts
 // fresh: <why>".
 //
-// NoteChange() writes the save of the active keeper at once; the parts call it after each fill and the
-// objects after each finish, and the keeper itself when the application quits. Once every object of the
-// line is finished the save is erased instead, so a finished world starts fresh next time.
+// NoteChange() writes the save of the active keeper at once. It runs on every ColouringChanges (raised by
+// the parts after each fill and by the objects after each finish) and when the application quits. Once every
+// object of the line is finished the save is erased instead, so a finished world starts fresh next time.
 #pragma once
 
 #include <string>

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/json_utility.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/hash128.h"
-#include "engine/platform/json_utility.h"
 
 namespace StudioWorbel::WorbelColors {
 

@@ -1,6 +1,6 @@
 #include "toolkit/ads/ads_manifest.h"
 
-#include "engine/platform/json_utility.h"
+#include "engine/core/json_utility.h"
 #include "toolkit/ads/ads_urls.h"
 
 namespace StudioWorbel::Ads {

@@ -11,8 +11,8 @@
 #include "engine/platform/url_opener.h"
 #include "engine/ui/selectable.h"
 #include "support/engine_fixture.h"
+#include "toolkit/popup/launch_link.h"
 #include "toolkit/popup/parental_check_manager.h"
-#include "toolkit/ui/launch_link.h"
 #include "toolkit/ui/url_escape.h"
 
 using namespace Engine;

@@ -1,4 +1,4 @@
-#include "engine/platform/json_utility.h"
+#include "engine/core/json_utility.h"
 
 namespace Engine {
 

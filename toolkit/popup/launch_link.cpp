@@ -1,4 +1,4 @@
-#include "toolkit/ui/launch_link.h"
+#include "toolkit/popup/launch_link.h"
 
 #include "engine/core/reflect.h"
 #include "engine/platform/application.h"
