@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/json_utility.h"
+#include "engine/core/reflect.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/platform/hash128.h"

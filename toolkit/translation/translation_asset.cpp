@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/json_utility.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/platform/guid.h"
 #include "engine/platform/hash128.h"
 #include "engine/platform/url_opener.h"
