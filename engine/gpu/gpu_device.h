@@ -115,7 +115,7 @@ public:
     // ResolveTarget). False when multisampling is unavailable (the plain target is bound then).
     static bool BindTargetForDrawing(GpuTarget& target, int samples);
     static void ResolveTarget(const GpuTarget& target);
-    // The frame target (colour texture + depth), at the screen's size; 0 is never a valid frame.
+    // The frame target (colour texture + depth), (re)built at the screen's size.
     static uint32_t FrameFramebuffer();
     static void BindFramebuffer(uint32_t framebuffer);
     static void CopyFramebuffer(uint32_t from, uint32_t to, int width, int height);

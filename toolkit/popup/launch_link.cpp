@@ -11,7 +11,7 @@
 namespace StudioWorbel::Tools {
 
 void LaunchLink::OnCreate() {
-    _hooked = HookOwnButton(this, "No Button Component to launch.");
+    hooked_ = HookOwnButton(this, "No Button Component to launch.");
 }
 
 void LaunchLink::OnClick() {
@@ -30,7 +30,7 @@ void LaunchLink::OnInit(const DialogBox_DataElement* datas) {
 }
 
 void LaunchLink::OnClick(const DialogBox_DataElement*) {
-    if (!_hooked) OnClick();
+    if (!hooked_) OnClick();
 }
 
 void SendMail::OnCreate() {
