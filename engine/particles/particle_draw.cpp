@@ -92,8 +92,8 @@ void DrawParticles(const RenderContext& ctx) {
         return a.second->sortingOrder < b.second->sortingOrder;
     });
 
-    // The shader's blending; depth tested against the scene but not written.
-    GpuDevice::SetState({GpuBlend::Alpha, true, false, false});
+    // As the shader asks (alpha blended, depth tested but not written), both faces.
+    GpuDevice::SetState(ShaderProgram::StateFor(*shader, false));
     program->Use();
     // Programs are shared with mesh renderers: their camera uniforms are set again afterwards.
     program->frameStamp = 0;

@@ -94,12 +94,6 @@ void ApplyProgram(ShaderProgram& p, const FrameShared& f) {
                              Vec4{f.width, f.height, 1.0f + 1.0f / f.width, 1.0f + 1.0f / f.height});
 }
 
-GpuBlend BlendOf(Shader::Blend b) {
-    return b == Shader::Blend::Alpha      ? GpuBlend::Alpha
-           : b == Shader::Blend::Additive ? GpuBlend::Additive
-                                          : GpuBlend::Off;
-}
-
 // Draws every sub-mesh of an item with its material slot.
 void DrawItemNow(const DrawItem& item, const FrameShared& f, bool transparentPass) {
     const GpuMeshBuffers* gpu = MeshBuffers(*item.mesh);
@@ -122,8 +116,7 @@ void DrawItemNow(const DrawItem& item, const FrameShared& f, bool transparentPas
         if (!prog) continue;
         prog->Use();
         ApplyProgram(*prog, f);
-        GpuDevice::SetState(
-            {BlendOf(shader->blend()), true, shader->zWrite(), !(item.twoSided || transparent)});
+        GpuDevice::SetState(ShaderProgram::StateFor(*shader, !(item.twoSided || transparent)));
         ShaderProgram::SetMatrix(prog->objectToWorld, item.model);
         ShaderProgram::SetNormalMatrix(prog->normalMatrix, item.model);
         prog->ApplyProperties({r.propertyOverrides(static_cast<int>(s)),

@@ -60,6 +60,14 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const Shader& shader, std::s
     return p;
 }
 
+GpuState ShaderProgram::StateFor(const Shader& shader, bool cullBackFaces) {
+    const Shader::Blend b = shader.blend();
+    const GpuBlend blend = b == Shader::Blend::Alpha      ? GpuBlend::Alpha
+                           : b == Shader::Blend::Additive ? GpuBlend::Additive
+                                                          : GpuBlend::Off;
+    return {blend, true, shader.zWrite(), cullBackFaces};
+}
+
 void ShaderProgram::Use() const {
     GpuDevice::UseProgram(gpu_.get());
 }

@@ -36,6 +36,9 @@ public:
         lightDir = -1, lightColor = -1, ambientColor = -1, time = -1, screenParams = -1;
     uint64_t frameStamp = 0;  // last camera pass whose shared uniforms were set
 
+    // The drawing state the shader's pragmas ask for (blending, depth writes), depth tested.
+    static GpuState StateFor(const Shader& shader, bool cullBackFaces);
+
     void Use() const;
     // Each property from the first of `sources` (nulls skipped) that holds it, else its fallback; textures
     // bind to their units (white when none).

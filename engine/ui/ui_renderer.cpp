@@ -72,7 +72,9 @@ void DrawUIQuads(const std::vector<UIQuad>& quads, int width, int height) {
     GpuMeshBuffers& buffers = Buffers();
     GpuDevice::UploadMesh(buffers, vertices, indices, true);
 
-    GpuDevice::SetState({GpuBlend::Alpha, false, true, false});
+    GpuState state = ShaderProgram::StateFor(*shader, false);
+    state.depthTest = false;  // over the finished frame
+    GpuDevice::SetState(state);
     GpuDevice::SetViewport(0, 0, width, height);
     program->Use();
     program->frameStamp = 0;
