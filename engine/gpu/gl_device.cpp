@@ -54,6 +54,16 @@ GLuint Compile(GLenum stage, const std::string& text, std::string& error) {
     return s;
 }
 
+// A "#version" directive of the source's own (a mention in a comment is fine).
+bool HasVersionLine(const std::string& source) {
+    for (size_t at = source.find("#version"); at != std::string::npos; at = source.find("#version", at + 1)) {
+        size_t start = source.rfind('\n', at);
+        start = start == std::string::npos ? 0 : start + 1;
+        if (source.find_first_not_of(" \t", start) == at) return true;
+    }
+    return false;
+}
+
 GpuUniformType TypeOf(GLenum type) {
     switch (type) {
         case GL_FLOAT:
@@ -108,7 +118,7 @@ std::string GpuDevice::StageSource(const std::string& source, GpuStage stage, Gl
 }
 
 std::unique_ptr<GpuProgram> GpuDevice::BuildProgram(const std::string& source, std::string& error) {
-    if (source.find("#version") != std::string::npos) {
+    if (HasVersionLine(source)) {
         error = "the source has its own #version line; the backend writes it";
         return nullptr;
     }

@@ -97,3 +97,13 @@ TEST_F(ShaderTest, ParticlesDrawThroughTheParticleShaderAssetWithTheMaterialsCol
     asset->SetSource(source);
     ExpectColorNear(PixelAtUV(*RenderToTexture(cam), 0.5f, 0.5f), Rgba(0, 0, 1, 1));
 }
+
+TEST_F(ShaderTest, TheBackendWritesTheVersionLineSoASourceOfItsOwnIsRefused) {
+    Shader* own = Shader::FromSource("Own", std::string("#version 330 core\n") + kTinted);
+    EXPECT_EQ(own->program(), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Shader \"Own\" does not compile: the source has its own #version"));
+    Shader* mentioned = Shader::FromSource(
+        "Mentioned", std::string("// no #version here: the backend writes it\n") + kTinted);
+    EXPECT_NE(mentioned->program(), nullptr);
+}
