@@ -8,10 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
-#include "game/menu/corner_settings.h"
+#include "game/flow/corner_settings.h"
 #include "game/menu/quit_confirmation.h"
 #include "game/photos/galerie.h"
 

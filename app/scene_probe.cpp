@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/gpu/screen.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/app_options.h"
 #include "engine/core/runtime.h"
-#include "engine/render/display.h"
+#include "engine/gpu/display.h"
 
 namespace StudioWorbel::WorbelColors::App {
 

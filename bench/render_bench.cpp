@@ -10,14 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
 
 using namespace Engine;

@@ -7,13 +7,15 @@ PACKAGES=(
   cmake g++ pkg-config make
   libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-dejavu-core fonts-droid-fallback
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgl1-mesa-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libtinygltf-dev libvorbis-dev libdeflate-dev
   # text shaping (joined Arabic, kerning) and the order of right-to-left and mixed text
   libharfbuzz-dev libfribidi-dev
   # the window's real size on X11, and whether a window manager answers full-screen requests
   libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # glslangValidator checks every shader as GLSL ES 3.00 too, without a browser (shader tests)
+  glslang-tools
   xvfb xdotool x11-apps
   # clang with its libFuzzer and sanitizer runtimes builds the fuzz programs (scripts/fuzz)
   clang libclang-rt-dev

@@ -6,7 +6,13 @@
 //   _Fill        flood progress: 0 shows _Color only, 1 covers the whole unit UV square with _FinalColor
 //   _Occlu       0..1, how much the occlusion term (vertex colour red x _OcclusionMap) darkens the surface
 // _MainTex multiplies the result (greyscale detail or outlines); lighting as in Lit. Opaque, alpha 1.
-// engine/render/colouring.cpp holds the same arithmetic for CPU checks: keep the two in step.
+// tests/support/colouring.cpp holds the same arithmetic for CPU checks: keep the two in step.
+#pragma default _Color 1.0 1.0 1.0 1.0
+#pragma default _FillColor 1.0 1.0 1.0 1.0
+#pragma default _FinalColor 1.0 1.0 1.0 1.0
+#pragma default _Touch 0.0 0.0 0.0 0.0
+#pragma default _Fill 0.0
+#pragma default _Occlu 1.0
 #ifdef VERTEX
 in vec3 in_Position;
 in vec3 in_Normal;
@@ -29,12 +35,12 @@ void main() {
 in vec3 v_Normal;
 in vec2 v_UV;
 in float v_AO;
-uniform vec4 _Color = vec4(1.0);
-uniform vec4 _FillColor = vec4(1.0);
-uniform vec4 _FinalColor = vec4(1.0);
-uniform vec4 _Touch = vec4(0.0);
-uniform float _Fill = 0.0;
-uniform float _Occlu = 1.0;
+uniform vec4 _Color;
+uniform vec4 _FillColor;
+uniform vec4 _FinalColor;
+uniform vec4 _Touch;
+uniform float _Fill;
+uniform float _Occlu;
 uniform sampler2D _MainTex;
 uniform sampler2D _OcclusionMap;
 uniform vec3 _LightDir;

@@ -1,4 +1,6 @@
 // Lit: colour x main texture, one directional light plus ambient. Opaque, alpha 1.
+#pragma default _MainTex_ST 1.0 1.0 0.0 0.0
+#pragma default _Color 1.0 1.0 1.0 1.0
 #ifdef VERTEX
 in vec3 in_Position;
 in vec3 in_Normal;
@@ -7,7 +9,7 @@ in vec4 in_Color;
 uniform mat4 _ObjectToWorld;
 uniform mat3 _NormalMatrix;
 uniform mat4 _MatrixVP;
-uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
+uniform vec4 _MainTex_ST;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
@@ -22,7 +24,7 @@ void main() {
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
-uniform vec4 _Color = vec4(1.0);
+uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec3 _LightDir;
 uniform vec3 _LightColor;

@@ -1,6 +1,7 @@
 // Sprite: texture x tint, alpha blended, for sprite renderers.
 #pragma blend alpha
 #pragma zwrite off
+#pragma default _Color 1.0 1.0 1.0 1.0
 #ifdef VERTEX
 in vec3 in_Position;
 in vec2 in_UV;
@@ -18,7 +19,7 @@ void main() {
 #ifdef FRAGMENT
 in vec2 v_UV;
 in vec4 v_Color;
-uniform vec4 _Color = vec4(1.0);
+uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() {

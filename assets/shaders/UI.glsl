@@ -2,6 +2,7 @@
 // _ScreenParams.xy is the frame size; the UI draws with in_Position in pixels and z ignored.
 #pragma blend alpha
 #pragma zwrite off
+#pragma default _AlphaTexture 0.0
 #ifdef VERTEX
 in vec3 in_Position;
 in vec2 in_UV;
@@ -20,11 +21,10 @@ void main() {
 in vec2 v_UV;
 in vec4 v_Color;
 uniform sampler2D _MainTex;
-uniform float _AlphaTexture = 0.0;  // 1: the texture's red channel is coverage (font atlases)
+uniform float _AlphaTexture;  // 1: the texture's alpha is coverage and its colour is ignored (text)
 out vec4 fragColor;
 void main() {
     vec4 t = texture(_MainTex, v_UV);
-    if (_AlphaTexture > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = t * v_Color;
+    fragColor = _AlphaTexture > 0.5 ? vec4(v_Color.rgb, v_Color.a * t.a) : v_Color * t;
 }
 #endif

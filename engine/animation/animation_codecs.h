@@ -1,8 +1,8 @@
-// Field codecs for the animation data types (kind codes and mode names). Source files only.
+// Field codecs for the animation data types (kind codes and mode names); their bodies are in animator.cpp.
 #pragma once
 
 #include "engine/animation/animator_controller.h"
-#include "engine/core/reflect.h"
+#include "engine/core/field_traits.h"
 
 namespace Engine {
 
@@ -15,7 +15,7 @@ struct EnumNames<AnimatorConditionMode> {
 template <>
 struct FieldCodec<AnimatorControllerParameterType> {
     static void Read(AnimatorControllerParameterType& v, const Json& j, LoadContext& ctx);
-    static void Write(const AnimatorControllerParameterType& v, Json& j) { j = static_cast<int>(v); }
+    static void Write(const AnimatorControllerParameterType& v, Json& j);
     static void Copy(const AnimatorControllerParameterType& from, AnimatorControllerParameterType& to,
                      CloneContext*) {
         to = from;

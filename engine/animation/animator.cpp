@@ -15,6 +15,10 @@
 
 namespace Engine {
 
+void FieldCodec<AnimatorControllerParameterType>::Write(const AnimatorControllerParameterType& v, Json& j) {
+    j = static_cast<int>(v);
+}
+
 void FieldCodec<AnimatorControllerParameterType>::Read(AnimatorControllerParameterType& v, const Json& j,
                                                        LoadContext& ctx) {
     using T = AnimatorControllerParameterType;

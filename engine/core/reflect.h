@@ -15,7 +15,8 @@
 // file, the object path and the field ("layers[0].transitions[2].to") and saying what was expected ("expected
 // a string, got a whole number"); the path texts are built only then, so reading costs no strings.
 //
-// Include this header only from source files: it pulls in nlohmann/json.
+// Include this header only from source files: it pulls in nlohmann/json. Headers that name a codec or
+// an enum trait include field_traits.h instead.
 #pragma once
 
 #include <array>
@@ -33,12 +34,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/events.h"
+#include "engine/core/field_traits.h"
 #include "engine/core/type_info.h"
 #include "engine/math/math.h"
 
 namespace Engine {
 
-using Json = nlohmann::json;
 class GameObject;
 
 // What went wrong, for callers and tests that act on the kind rather than the text.
@@ -175,9 +176,6 @@ const TypeInfo* StaticTypeOf() {
 }
 }  // namespace Detail
 
-template <class T, class Enable = void>
-struct FieldCodec;
-
 template <class T>
 concept HasFields = requires(T& t, int& v) {
     t.template Fields<int>(v);
@@ -280,12 +278,6 @@ struct FieldCodec<bool> {
     static void Copy(const bool& from, bool& to, CloneContext*) { to = from; }
 };
 
-// Enums are read as their number, or as a name when EnumNames<T> lists them.
-template <class T>
-struct EnumNames {
-    static constexpr std::array<const char*, 0> names{};
-};
-
 namespace Detail {
 // Whether V is one of its enum's declared values, told from the compiler's own name for it: a declared
 // value prints as a qualified name ("Ns::Kind::Name"), any other as a cast ("(Ns::Kind)5", "Ns::Kind(5)").
@@ -314,11 +306,6 @@ bool IsDeclaredEnumValue(long long value) {
 [[noreturn]] void FailEnumName(const std::string& text, const char* const* names, size_t count,
                                LoadContext& ctx);
 }  // namespace Detail
-
-// An enum whose fields hold sets of its values (bit k for value k) specialises this to true: any number
-// of its underlying type is then valid data.
-template <class T>
-struct EnumIsMask : std::false_type {};
 
 // Enums are read as their number, or as a name when EnumNames<T> lists them (names are the values 0, 1...).
 // A number must be one of the enum's declared values (any number for a mask, see EnumIsMask).

@@ -124,46 +124,50 @@ static void ReadLayer(GameObject* go, const Json& value, LoadContext& ctx) {
     ctx.PopField();
 }
 
+namespace {
+
+// Object levels of the build in progress, counted across the files it goes through: a template met inside
+// another template's children nests on the same stack.
+thread_local int tNesting = 0;
+
+[[noreturn]] void FailTooDeep(LoadContext& ctx) {
+    ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " + std::to_string(LoadLimits::kObjectDepth) +
+                                         " levels deep (templates included)");
+}
+
+// One object level for as long as it lives; too many fail the build.
+class NestingLevel {
+public:
+    explicit NestingLevel(LoadContext& ctx) {
+        // A constructor that throws runs no destructor: the level is only taken when it fits.
+        if (tNesting + 1 > LoadLimits::kObjectDepth) FailTooDeep(ctx);
+        ++tNesting;
+    }
+    ~NestingLevel() { --tNesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    // Levels above the object being built.
+    static int outer() { return tNesting - 1; }
+};
+
+// Files "#id" names the object or component; each id once per file.
+void RegisterId(const Json& entry, Object* named, LoadContext& ctx) {
+    auto id = entry.find("id");
+    if (id == entry.end()) return;
+    ctx.PushField("id");
+    if (!id->is_string()) ctx.Expected("a string", *id);
+    if (!ctx.ids.emplace(id->get<std::string>(), named).second)
+        ctx.Fail("duplicate id \"" + id->get<std::string>() + "\"");
+    ctx.PopField();
+}
+
+}  // namespace
+
 GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, LoadContext& ctx,
                                       bool asTemplate, std::vector<GameObject*>& made) {
-    Runtime& rt = Runtime::Current();
     if (!entry.is_object()) ctx.Expected("an object entry", entry);
-    // Counted across the files a build goes through: a template met inside another template's children
-    // nests on the same stack.
-    static int nesting = 0;
-    struct Nesting {
-        Nesting() { ++nesting; }
-        ~Nesting() { --nesting; }
-    } level;
-    if (nesting > LoadLimits::kObjectDepth)
-        ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
-                                             std::to_string(LoadLimits::kObjectDepth) +
-                                             " levels deep (templates included)");
-    static const std::string kDefaultName = "GameObject";
-    const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
-
-    GameObject* go;
-    if (auto tpl = entry.find("template"); tpl != entry.end()) {
-        ctx.PushField("template");
-        if (!tpl->is_string()) ctx.Expected("a template path", *tpl);
-        const std::string& path = tpl->get_ref<const std::string&>();
-        GameObject* original = Resources::LoadTemplateFrom(path, ctx);
-        if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
-        // A cached template is cloned without being built again: its own levels count here.
-        if (nesting - 1 + HierarchyHeight(*original) > LoadLimits::kObjectDepth)
-            ctx.Fail(LoadErrorKind::TooDeep, "objects nest more than " +
-                                                 std::to_string(LoadLimits::kObjectDepth) +
-                                                 " levels deep (templates included)");
-        ctx.PopField();
-        go = CloneDetached(*original, asTemplate);
-        if (entry.contains("name")) go->SetName(name);
-    } else {
-        auto owned = std::unique_ptr<GameObject>(new GameObject());
-        go = owned.get();
-        rt.RegisterObject(std::move(owned));
-        go->isTemplate_ = asTemplate;
-        go->SetName(name);
-    }
+    NestingLevel level(ctx);
+    GameObject* go = MakeObject(entry, ctx, asTemplate);
     made.push_back(go);
     if (parent) {
         go->transform_->parent_ = parent->transform_;
@@ -171,66 +175,12 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
     }
     const GameObject* outer = ctx.object;
     ctx.object = go;
-    if (ctx.strictKeys) {
-        size_t known = 0;
-        for (const std::string& key : kObjectKeys) known += entry.contains(key) ? 1 : 0;
-        CheckUnknownKeys(entry, known, kObjectKeys, "an object entry", {}, ctx);
-    }
-    go->tag_ = ReadString(entry, "tag", go->tag_, ctx);
-    if (auto it = entry.find("layer"); it != entry.end()) ReadLayer(go, *it, ctx);
-    if (auto it = entry.find("active"); it != entry.end()) {
-        ctx.PushField("active");
-        if (!it->is_boolean()) ctx.Expected("true or false", *it);
-        go->activeSelf_ = it->get<bool>();
-        ctx.PopField();
-    }
-    ReadTransform(go->transform_, entry, ctx);
-    if (auto it = entry.find("id"); it != entry.end()) {
-        ctx.PushField("id");
-        if (!it->is_string()) ctx.Expected("a string", *it);
-        if (!ctx.ids.emplace(it->get<std::string>(), go).second)
-            ctx.Fail("duplicate id \"" + it->get<std::string>() + "\"");
-        ctx.PopField();
-    }
+    ReadObjectKeys(*go, entry, ctx);
     if (auto list = entry.find("components"); list != entry.end()) {
         ctx.PushField("components");
         if (!list->is_array()) ctx.Expected("a list", *list);
         ctx.PopField();
-        for (size_t index = 0; index < list->size(); ++index) {
-            const Json& c = (*list)[index];
-            auto typeKey = c.is_object() ? c.find("type") : c.end();
-            if (!c.is_object() || typeKey == c.end() || !typeKey->is_string()) {
-                ctx.PushField("components");
-                ctx.PushIndex(index);
-                ctx.Fail("a component entry needs a \"type\"");
-            }
-            const std::string& typeName = typeKey->get_ref<const std::string&>();
-            const TypeInfo* type = TypeRegistry::Find(typeName);
-            if (!type) {
-                ctx.PushField("components");
-                ctx.PushIndex(index);
-                ctx.Fail(LoadErrorKind::UnknownName, "unknown component type \"" + typeName + "\"");
-            }
-            ctx.PushField(type->name.c_str());
-            if (type == &Transform::StaticType()) {
-                ctx.Fail("the transform is given by \"position\", \"rotation\" and \"scale\"");
-            }
-            if (!type->IsSubclassOf(Component::StaticType()) || !type->create)
-                ctx.Fail("\"" + typeName + "\" is not a component that can be added");
-            std::unique_ptr<Object> created = type->create();
-            auto* component = static_cast<Component*>(created.release());
-            component->gameObject_ = go;
-            go->components_.push_back(std::unique_ptr<Component>(component));
-            ReadComponentFields(*type, *component, c, ctx);
-            if (auto id = c.find("id"); id != c.end()) {
-                ctx.PushField("id");
-                if (!id->is_string()) ctx.Expected("a string", *id);
-                if (!ctx.ids.emplace(id->get<std::string>(), component).second)
-                    ctx.Fail("duplicate id \"" + id->get<std::string>() + "\"");
-                ctx.PopField();
-            }
-            ctx.PopField();
-        }
+        for (size_t index = 0; index < list->size(); ++index) AddComponent(*go, (*list)[index], index, ctx);
     }
     if (auto children = entry.find("children"); children != entry.end()) {
         if (!children->is_array()) {
@@ -241,6 +191,77 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
     }
     ctx.object = outer;
     return go;
+}
+
+GameObject* SceneBuilder::MakeObject(const Json& entry, LoadContext& ctx, bool asTemplate) {
+    static const std::string kDefaultName = "GameObject";
+    const std::string& name = ReadString(entry, "name", kDefaultName, ctx);
+    auto tpl = entry.find("template");
+    if (tpl == entry.end()) {
+        auto owned = std::unique_ptr<GameObject>(new GameObject());
+        GameObject* go = owned.get();
+        Runtime::Current().RegisterObject(std::move(owned));
+        go->isTemplate_ = asTemplate;
+        go->SetName(name);
+        return go;
+    }
+    ctx.PushField("template");
+    if (!tpl->is_string()) ctx.Expected("a template path", *tpl);
+    const std::string& path = tpl->get_ref<const std::string&>();
+    GameObject* original = Resources::LoadTemplateFrom(path, ctx);
+    if (!original) ctx.Fail(LoadErrorKind::Missing, "cannot load template \"" + path + "\"");
+    // A cached template is cloned without being built again: its own levels count here.
+    if (NestingLevel::outer() + HierarchyHeight(*original) > LoadLimits::kObjectDepth) FailTooDeep(ctx);
+    ctx.PopField();
+    GameObject* go = CloneDetached(*original, asTemplate);
+    if (entry.contains("name")) go->SetName(name);
+    return go;
+}
+
+void SceneBuilder::ReadObjectKeys(GameObject& go, const Json& entry, LoadContext& ctx) {
+    if (ctx.strictKeys) {
+        size_t known = 0;
+        for (const std::string& key : kObjectKeys) known += entry.contains(key) ? 1 : 0;
+        CheckUnknownKeys(entry, known, kObjectKeys, "an object entry", {}, ctx);
+    }
+    go.tag_ = ReadString(entry, "tag", go.tag_, ctx);
+    if (auto it = entry.find("layer"); it != entry.end()) ReadLayer(&go, *it, ctx);
+    if (auto it = entry.find("active"); it != entry.end()) {
+        ctx.PushField("active");
+        if (!it->is_boolean()) ctx.Expected("true or false", *it);
+        go.activeSelf_ = it->get<bool>();
+        ctx.PopField();
+    }
+    ReadTransform(go.transform_, entry, ctx);
+    RegisterId(entry, &go, ctx);
+}
+
+void SceneBuilder::AddComponent(GameObject& go, const Json& c, size_t index, LoadContext& ctx) {
+    auto typeKey = c.is_object() ? c.find("type") : c.end();
+    if (!c.is_object() || typeKey == c.end() || !typeKey->is_string()) {
+        ctx.PushField("components");
+        ctx.PushIndex(index);
+        ctx.Fail("a component entry needs a \"type\"");
+    }
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type) {
+        ctx.PushField("components");
+        ctx.PushIndex(index);
+        ctx.Fail(LoadErrorKind::UnknownName, "unknown component type \"" + typeName + "\"");
+    }
+    ctx.PushField(type->name.c_str());
+    if (type == &Transform::StaticType())
+        ctx.Fail("the transform is given by \"position\", \"rotation\" and \"scale\"");
+    if (!type->IsSubclassOf(Component::StaticType()) || !type->create)
+        ctx.Fail("\"" + typeName + "\" is not a component that can be added");
+    std::unique_ptr<Object> created = type->create();
+    auto* component = static_cast<Component*>(created.release());
+    component->gameObject_ = &go;
+    go.components_.push_back(std::unique_ptr<Component>(component));
+    ReadComponentFields(*type, *component, c, ctx);
+    RegisterId(c, component, ctx);
+    ctx.PopField();
 }
 
 template <class BuildAll>

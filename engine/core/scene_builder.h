@@ -2,6 +2,7 @@
 // Instantiate; game code goes through those.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +40,11 @@ public:
 private:
     static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
                                    bool asTemplate, std::vector<GameObject*>& made);
+    // The steps of BuildObject: the object itself (new, or a clone of its "template"), its own keys (tag,
+    // layer, active, transform, id), one component entry.
+    static GameObject* MakeObject(const nlohmann::json& entry, LoadContext& ctx, bool asTemplate);
+    static void ReadObjectKeys(GameObject& go, const nlohmann::json& entry, LoadContext& ctx);
+    static void AddComponent(GameObject& go, const nlohmann::json& entry, size_t index, LoadContext& ctx);
     static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
 };
 

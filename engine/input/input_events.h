@@ -1,6 +1,6 @@
 // Input events: the queue between the platform backends and the input system.
 //
-// For the window backend (engine/window, RENDER helper): the input module already listens to
+// For the window backend (engine/gpu/sdl_display.cpp): the input module already listens to
 // Display::AddEventListener and translates SDL events itself (engine/input/sdl_input.cpp), so nothing
 // has to call Push. A backend that does not go through Display listeners calls
 // Engine::InputEvents::Push for each event it polls, already converted to pixels with a bottom-left

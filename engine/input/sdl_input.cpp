@@ -7,9 +7,9 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/input/input_events.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
 
 namespace Engine {
 namespace {
@@ -35,16 +35,14 @@ int SmallId(SDL_FingerID finger, bool create) {
     return id;
 }
 
-// Window coordinates (top-left origin, window points) to frame pixels (bottom-left origin).
-Vec2 WindowToPixels(Uint32 windowId, int x, int y) {
+// Window coordinates (top-left origin, window points) to frame pixels (bottom-left origin). The display
+// has one window, so the event's window id needs no look-up.
+Vec2 WindowToPixels(int x, int y) {
     float sx = 1.0f, sy = 1.0f;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
-            sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
-        }
+    int ww = 0, wh = 0;
+    if (Display::WindowPointSize(ww, wh) && ww > 0 && wh > 0) {
+        sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
+        sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
     }
     return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
 }
@@ -88,7 +86,7 @@ void Translate(const SDL_Event& ev) {
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
             e.kind = K::MouseMove;
-            e.position = WindowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y);
+            e.position = WindowToPixels(ev.motion.x, ev.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -98,7 +96,7 @@ void Translate(const SDL_Event& ev) {
             // The button's own position first, so a click lands where it was made.
             RawInputEvent move;
             move.kind = K::MouseMove;
-            move.position = WindowToPixels(ev.button.windowID, ev.button.x, ev.button.y);
+            move.position = WindowToPixels(ev.button.x, ev.button.y);
             InputEvents::Push(move);
             e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
             break;

@@ -1,7 +1,7 @@
 // 4x4 float matrix for transforms and projections.
 //
 // Storage is column-major: element (row, col) lives at m[col * 4 + row], so data() can be handed to
-// OpenGL as is (glUniformMatrix4fv with transpose = GL_FALSE). Vectors are columns and multiply on
+// the GPU as is (a mat4 uniform, not transposed). Vectors are columns and multiply on
 // the right: M * v. Composition reads right to left: (A * B) applies B first.
 //
 // Spaces: world and view space are left-handed, +X right, +Y up, +Z forward; the camera looks down

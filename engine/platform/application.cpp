@@ -14,8 +14,8 @@
 
 #include <SDL.h>
 
-#include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 namespace {

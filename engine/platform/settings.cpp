@@ -15,8 +15,8 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/core/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/log.h"
 
 namespace Engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/platform/log.h"
 
 extern char** environ;
 

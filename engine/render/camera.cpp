@@ -6,9 +6,9 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/render/display.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 
 namespace Engine {
 

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/screen_capture.h"
 
 namespace Engine {

@@ -1,21 +1,22 @@
 #include "engine/render/render_system.h"
 
-#include <epoxy/gl.h>
 #include <algorithm>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gpu_device.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_buffers.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/screen_capture.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
+#include "engine/render/shader_program.h"
 
 namespace Engine {
 
@@ -75,59 +76,27 @@ Mesh* SpriteQuad() {
     return quad.Get();
 }
 
-void SetMat3(GLint loc, const Mat4& model) {
-    // Normal matrix: inverse transpose of the upper 3x3. (r, c) of N is (c, r) of the inverse.
-    Mat4 inv;
-    if (!model.TryInverse(inv)) inv = Mat4::Identity;
-    float n[9];
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) n[c * 3 + r] = inv(c, r);
-    glUniformMatrix3fv(loc, 1, GL_FALSE, n);
-}
-
-const PropertySet::Entry* Resolve(int id, const PropertySet* block, const PropertySet* extra,
-                                  const PropertySet* mat) {
-    if (block)
-        if (const auto* e = block->Find(id)) return e;
-    if (extra)
-        if (const auto* e = extra->Find(id)) return e;
-    if (mat)
-        if (const auto* e = mat->Find(id)) return e;
-    return nullptr;
-}
+uint64_t gPassStamp = 0;
 
 void ApplyProgram(ShaderProgram& p, const FrameShared& f) {
     if (p.frameStamp == f.stamp) return;
     p.frameStamp = f.stamp;
-    if (p.matrixVP >= 0) glUniformMatrix4fv(p.matrixVP, 1, GL_FALSE, f.vp.m);
-    if (p.matrixV >= 0) glUniformMatrix4fv(p.matrixV, 1, GL_FALSE, f.view.m);
-    if (p.matrixP >= 0) glUniformMatrix4fv(p.matrixP, 1, GL_FALSE, f.proj.m);
-    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
-    if (p.lightDir >= 0) glUniform3f(p.lightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
-    if (p.lightColor >= 0) glUniform3f(p.lightColor, f.lightColor.x, f.lightColor.y, f.lightColor.z);
-    if (p.ambientColor >= 0) glUniform3f(p.ambientColor, f.ambient.x, f.ambient.y, f.ambient.z);
+    ShaderProgram::SetMatrix(p.matrixVP, f.vp);
+    ShaderProgram::SetMatrix(p.matrixV, f.view);
+    ShaderProgram::SetMatrix(p.matrixP, f.proj);
+    ShaderProgram::SetVector(p.cameraPos, f.cameraPos);
+    ShaderProgram::SetVector(p.lightDir, f.lightDir);
+    ShaderProgram::SetVector(p.lightColor, f.lightColor);
+    ShaderProgram::SetVector(p.ambientColor, f.ambient);
     const float t = Time::time();
-    if (p.time >= 0) glUniform4f(p.time, t / 20.0f, t, t * 2.0f, t * 3.0f);
-    if (p.screenParams >= 0)
-        glUniform4f(p.screenParams, f.width, f.height, 1.0f + 1.0f / f.width, 1.0f + 1.0f / f.height);
-}
-
-void SetBlend(Shader::Blend b, bool zWrite) {
-    if (b == Shader::Blend::Opaque) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        if (b == Shader::Blend::Alpha)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    }
-    glDepthMask(zWrite ? GL_TRUE : GL_FALSE);
+    ShaderProgram::SetVector(p.time, Vec4{t / 20.0f, t, t * 2.0f, t * 3.0f});
+    ShaderProgram::SetVector(p.screenParams,
+                             Vec4{f.width, f.height, 1.0f + 1.0f / f.width, 1.0f + 1.0f / f.height});
 }
 
 // Draws every sub-mesh of an item with its material slot.
 void DrawItemNow(const DrawItem& item, const FrameShared& f, bool transparentPass) {
-    GpuMesh* gpu = GpuDevice::MeshBuffers(*item.mesh);
+    const GpuMeshBuffers* gpu = MeshBuffers(*item.mesh);
     if (!gpu) return;
     Renderer& r = *item.renderer;
     const auto& subs = item.mesh->subMeshes();
@@ -145,53 +114,19 @@ void DrawItemNow(const DrawItem& item, const FrameShared& f, bool transparentPas
         if (transparent != transparentPass && !r.isSorted2D()) continue;
         ShaderProgram* prog = shader->program();
         if (!prog) continue;
-        glUseProgram(prog->name);
+        prog->Use();
         ApplyProgram(*prog, f);
-        SetBlend(shader->blend(), shader->zWrite());
-        if (item.twoSided || transparent)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        if (prog->objectToWorld >= 0) glUniformMatrix4fv(prog->objectToWorld, 1, GL_FALSE, item.model.m);
-        if (prog->normalMatrix >= 0) SetMat3(prog->normalMatrix, item.model);
-        const PropertySet* block = r.propertyOverrides(static_cast<int>(s));
-        const PropertySet* extra = item.extra.empty() ? nullptr : &item.extra;
-        const PropertySet* values = &mat->values();
-        for (const auto& p : prog->properties) {
-            const PropertySet::Entry* e = Resolve(p.id, block, extra, values);
-            if (p.type == GL_SAMPLER_2D) {
-                GLuint tex = 0;
-                if (e && e->kind == PropertySet::Kind::Texture)
-                    if (Texture* t = e->texture.Get()) tex = t->NativeHandle();
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(p.unit));
-                glBindTexture(GL_TEXTURE_2D, tex ? tex : GpuDevice::WhiteTexture());
-                continue;
-            }
-            Vec4 v = e && e->kind != PropertySet::Kind::Texture ? e->value : p.fallback;
-            switch (p.type) {
-                case GL_FLOAT:
-                    glUniform1f(p.location, v.x);
-                    break;
-                case GL_FLOAT_VEC2:
-                    glUniform2f(p.location, v.x, v.y);
-                    break;
-                case GL_FLOAT_VEC3:
-                    glUniform3f(p.location, v.x, v.y, v.z);
-                    break;
-                default:
-                    glUniform4f(p.location, v.x, v.y, v.z, v.w);
-                    break;
-            }
-        }
-        glBindVertexArray(gpu->vao);
+        GpuDevice::SetState(ShaderProgram::StateFor(*shader, !(item.twoSided || transparent)));
+        ShaderProgram::SetMatrix(prog->objectToWorld, item.model);
+        ShaderProgram::SetNormalMatrix(prog->normalMatrix, item.model);
+        prog->ApplyProperties({r.propertyOverrides(static_cast<int>(s)),
+                               item.extra.empty() ? nullptr : &item.extra, &mat->values()});
         uint32_t first = 0, count = static_cast<uint32_t>(item.mesh->triangles().size());
         if (!subs.empty()) {
             first = std::min<uint32_t>(subs[s].firstIndex, count);
             count = std::min<uint32_t>(subs[s].indexCount, count - first);
         }
-        if (count)
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        GpuDevice::DrawTriangles(*gpu, first, count);
     }
 }
 
@@ -253,7 +188,7 @@ void RenderSystem::OnRender() {
     ScreenCapture::CollectReadBacks();
     RenderFrame();
     GpuDevice::PresentFrame();
-    if (++frames_ % 120 == 0) GpuDevice::Sweep();
+    if (++frames_ % 120 == 0) SweepMeshBuffers();
 }
 
 void RenderSystem::OnShutdown() {
@@ -262,24 +197,18 @@ void RenderSystem::OnShutdown() {
 
 void RenderSystem::RenderFrame() {
     if (!GlContext::IsCurrent()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
+    GpuDevice::SetViewport(0, 0, Screen::width(), Screen::height());
+    GpuDevice::SetScissor(0, 0, -1, -1);
+    GpuDevice::Clear(true, 0, 0, 0, 1, true);
     for (Camera* cam : Camera::allCameras()) RenderCamera(*cam);
-    glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
+    GpuDevice::SetViewport(0, 0, Screen::width(), Screen::height());
+    GpuDevice::SetState({GpuBlend::Alpha, false, true, false});
     // Copy: an overlay may unregister itself.
     auto overlays = overlays_;
     for (auto& o : overlays) o.overlay(Screen::width(), Screen::height());
-    glBindVertexArray(0);
-    glUseProgram(0);
+    GpuDevice::Unbind();
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {
@@ -291,26 +220,19 @@ void RenderSystem::RenderCamera(Camera& cam) {
         tw = rt->width();
         th = rt->height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
+        GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
     }
     const int vx = static_cast<int>(cam.rect.x * static_cast<float>(tw)),
               vy = static_cast<int>(cam.rect.y * static_cast<float>(th));
     const int vw = cam.pixelWidth(), vh = cam.pixelHeight();
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glDepthMask(GL_TRUE);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) {
-        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (cam.clearFlags == CameraClearFlags::Depth) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+    GpuDevice::SetViewport(vx, vy, vw, vh);
+    GpuDevice::SetScissor(vx, vy, vw, vh);
+    const Rgba cc = cam.clearColor;
+    GpuDevice::Clear(
+        cam.clearFlags == CameraClearFlags::SolidColor, cc.r, cc.g, cc.b, cc.a,
+        cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Depth);
+    GpuDevice::SetScissor(0, 0, -1, -1);
+    GpuDevice::SetState({GpuBlend::Off, true, true, true});
 
     FrameShared f;
     f.view = cam.viewMatrix();
@@ -319,7 +241,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     f.cameraPos = cam.transform()->position();
     f.width = static_cast<float>(vw);
     f.height = static_cast<float>(vh);
-    f.stamp = GpuDevice::NextPassStamp();
+    f.stamp = ++gPassStamp;
     f.lightDir = Vec3{0, 0, -1};
     f.lightColor = Vec3::Zero;
     f.ambient = Vec3::One;
@@ -372,12 +294,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
         for (auto& p : passes) {
             p.pass(ctx);
             // Restore what a pass may have changed.
-            glEnable(GL_DEPTH_TEST);
-            glFrontFace(GL_CW);
-            glViewport(vx, vy, vw, vh);
+            GpuDevice::SetViewport(vx, vy, vw, vh);
         }
         // Programs may have been switched behind our back.
-        f.stamp = GpuDevice::NextPassStamp();
+        f.stamp = ++gPassStamp;
     }
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -391,11 +311,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     });
     for (const auto& item : sorted2D) DrawItemNow(item, f, true);
 
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    GpuDevice::SetState({GpuBlend::Off, true, true, false});
+    GpuDevice::Unbind();
     if (rt) rt->ResolveAfterDraw();
-    glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
+    GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
 }
 
 }  // namespace Engine

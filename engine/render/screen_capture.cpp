@@ -10,15 +10,15 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gpu_device.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/texture.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 
@@ -55,7 +55,7 @@ public:
     ~Job() override {
         if (worker_.joinable()) worker_.join();
         if (fence_ && GlContext::IsCurrent() && fenceGeneration_ == GlContext::Generation())
-            glDeleteSync(fence_);
+            GpuDevice::DeleteFence(fence_);
         FreeTarget(target_);
     }
     bool isDone() const override { return done_.load(std::memory_order_acquire); }
@@ -81,9 +81,8 @@ public:
         readable_ = readable;
         width_ = source.width();
         height_ = source.height();
-        fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        fence_ = GpuDevice::InsertFence();
         fenceGeneration_ = GlContext::Generation();
-        glFlush();
     }
 
     // True when nothing is left to collect. With `block`, waits for the GPU.
@@ -94,21 +93,17 @@ public:
             Fail("the photo was lost with the display: " + path_);
             return true;
         }
-        const GLenum status =
-            glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(10'000'000'000) : 0);
-        if (status == GL_TIMEOUT_EXPIRED && !block) return false;
+        const GpuFenceWait status = GpuDevice::WaitFence(fence_, block ? 10'000'000'000ull : 0);
+        if (status == GpuFenceWait::TimedOut && !block) return false;
         RenderTexture* source = source_.Get();
-        if (status == GL_WAIT_FAILED || status == GL_TIMEOUT_EXPIRED || !source || !source->IsCreated() ||
+        if (status != GpuFenceWait::Signalled || !source || !source->IsCreated() ||
             source->width() != width_ || source->height() != height_) {
             Release();
             Fail("the photo could not be read back: " + path_);
             return true;
         }
         std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer());
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        GpuDevice::ReadPixels(source->framebuffer(), 0, 0, width_, height_, width_, px.data());
         if (Texture2D* readable = readable_.Get()) CopyInto(*readable, px);
         Release();
         Start(std::move(px), width_, height_);
@@ -147,14 +142,14 @@ private:
     }
     void Release() {
         if (fence_ && GlContext::IsCurrent() && fenceGeneration_ == GlContext::Generation())
-            glDeleteSync(fence_);
+            GpuDevice::DeleteFence(fence_);
         fence_ = nullptr;
         FreeTarget(target_);
         target_ = -1;
     }
 
     std::string path_;
-    GLsync fence_ = nullptr;
+    GpuFence fence_ = nullptr;
     uint64_t fenceGeneration_ = 0;
     Ref<RenderTexture> source_;
     Ref<Texture2D> readable_;
@@ -227,10 +222,8 @@ std::shared_ptr<PhotoJob> ScreenCapture::CaptureScreenshot(const std::string& pa
         FreeTarget(target);
         return Failed(path, "Screenshot failed: no render target: " + path);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer());
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
+    GpuDevice::CopyFramebuffer(GpuDevice::FrameFramebuffer(), copy.framebuffer(), w, h);
+    GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
     return LaunchReadBack(copy, target, nullptr, path);
 }
 

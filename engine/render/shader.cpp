@@ -1,15 +1,17 @@
 #include "engine/render/shader.h"
 
+#include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/gpu/gl_context.h"
 #include "engine/platform/data_file.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
+#include "engine/render/shader_program.h"
 
 namespace Engine {
 
@@ -43,10 +45,7 @@ Names& N() {
 
 Shader::Shader() = default;
 
-Shader::~Shader() {
-    // A program of a context that is gone must not be deleted through the new one.
-    if (program_ && !GlContext::IsCurrent()) program_->name = 0;
-}
+Shader::~Shader() = default;
 
 Shader* Shader::Find(const std::string& name) {
     return dynamic_cast<Shader*>(Resources::LoadAsset("shaders/" + name + ".glsl", &Shader::StaticType()));
@@ -66,6 +65,30 @@ void Shader::SetSource(std::string source) {
     if (source_.find("#pragma blend alpha") != std::string::npos) blend_ = Blend::Alpha;
     if (source_.find("#pragma blend additive") != std::string::npos) blend_ = Blend::Additive;
     if (source_.find("#pragma zwrite off") != std::string::npos) zWrite_ = false;
+    defaults_.clear();
+    std::istringstream lines(source_);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string hash, pragma, property;
+        words >> hash >> pragma >> property;
+        if (hash != "#pragma" || pragma != "default") continue;
+        Vec4 v;
+        float* slots[4] = {&v.x, &v.y, &v.z, &v.w};
+        int n = 0;
+        bool bad = false;
+        for (std::string word; !bad && n < 4 && words >> word; ++n) {
+            char* end = nullptr;
+            *slots[n] = std::strtof(word.c_str(), &end);
+            bad = end == word.c_str() || *end != '\0';
+        }
+        std::string rest;
+        if (bad || property.empty() || property[0] != '_' || n == 0 || (words >> rest)) {
+            Log::Warning("Shader \"" + name() +
+                         "\": a default needs a property name and one to four numbers: " + line);
+            continue;
+        }
+        defaults_.emplace_back(PropertyToID(property), v);
+    }
     program_.reset();
     failed_ = false;
 }
@@ -85,16 +108,21 @@ const std::string& Shader::IDToProperty(int id) {
     return id > 0 && static_cast<size_t>(id) < n.names.size() ? n.names[static_cast<size_t>(id)] : n.names[0];
 }
 
+const Vec4* Shader::DefaultValue(int id) const {
+    for (const auto& [key, value] : defaults_)
+        if (key == id) return &value;
+    return nullptr;
+}
+
 ShaderProgram* Shader::program() {
     if (!GlContext::IsCurrent()) return nullptr;
     if (program_ && programGeneration_ != GlContext::Generation()) {
-        program_->name = 0;  // belonged to a context that is gone
-        program_.reset();
+        program_.reset();  // belonged to a context that is gone
         failed_ = false;
     }
     if (program_ || failed_) return program_.get();
     std::string error;
-    program_.reset(ShaderProgram::Build(name(), source_, error));
+    program_ = ShaderProgram::Build(*this, error);
     programGeneration_ = GlContext::Generation();
     if (!program_) {
         failed_ = true;

@@ -1,6 +1,5 @@
 #include "engine/render/texture.h"
 
-#include <epoxy/gl.h>
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -8,13 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/gpu_device.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_codec.h"
-#include "engine/render/mip_chain.h"
-#include "engine/render/screen.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/gl_device.h"
 
 namespace Engine {
 
@@ -68,14 +66,15 @@ std::unique_ptr<Object> LoadTextureFile(const std::string& fullPath, std::string
     return true;
 }();
 
-GLint GlFilter(FilterMode f, bool min) {
-    if (f == FilterMode::Point) return GL_NEAREST;
-    return min && f == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+GpuFilter FilterOf(FilterMode f) {
+    return f == FilterMode::Point       ? GpuFilter::Nearest
+           : f == FilterMode::Trilinear ? GpuFilter::Trilinear
+                                        : GpuFilter::Linear;
 }
-GLint GlWrap(TextureWrapMode w) {
-    return w == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
-           : w == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
-                                          : GL_REPEAT;
+GpuWrap WrapOf(TextureWrapMode w) {
+    return w == TextureWrapMode::Clamp    ? GpuWrap::Clamp
+           : w == TextureWrapMode::Mirror ? GpuWrap::Mirror
+                                          : GpuWrap::Repeat;
 }
 }  // namespace
 
@@ -95,10 +94,7 @@ void Texture::AdoptGpuName(uint32_t name) {
 }
 
 void Texture::ReleaseGpu() {
-    if (GpuNameValid()) {
-        GLuint n = glName_;
-        glDeleteTextures(1, &n);
-    }
+    if (GpuNameValid()) GpuDevice::DeleteTexture(glName_);
     glName_ = 0;
 }
 
@@ -152,7 +148,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     }
     RenderTexture* src = RenderTexture::active();
     int srcW = Screen::width(), srcH = Screen::height();
-    GLuint fbo = 0;
+    uint32_t fbo = 0;
     if (src) {
         if (!src->Create()) return;
         srcW = src->width();
@@ -177,13 +173,9 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
                      std::to_string(srcW) + "x" + std::to_string(srcH) + " source and the " +
                      std::to_string(width_) + "x" + std::to_string(height_) + " texture");
     if (cx1 <= cx0 || cy1 <= cy0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, width_);
-    glReadPixels(cx0, cy0, cx1 - cx0, cy1 - cy0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 &pixels_[static_cast<size_t>(dy) * static_cast<size_t>(width_) + static_cast<size_t>(dx)]);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GpuDevice::ReadPixels(
+        fbo, cx0, cy0, cx1 - cx0, cy1 - cy0, width_,
+        &pixels_[static_cast<size_t>(dy) * static_cast<size_t>(width_) + static_cast<size_t>(dx)]);
     dirty_ = true;
 }
 
@@ -196,26 +188,9 @@ void Texture2D::Upload() {
     if (!GlContext::IsCurrent()) return;
     if (glName_ && !GpuNameValid()) glName_ = 0, dirty_ = true;
     if (glName_ && !dirty_) return;
-    GLuint n = glName_;
-    if (!n) {
-        glGenTextures(1, &n);
-        AdoptGpuName(n);
-    }
-    glBindTexture(GL_TEXTURE_2D, n);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    if (filterMode == FilterMode::Trilinear) {
-        const MipChain chain = BuildMipChain(pixels_.data(), width_, height_);
-        for (size_t i = 0; i < chain.levels.size(); ++i) {
-            const MipLevel& level = chain.levels[i];
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, level.width, level.height, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
-        }
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GlFilter(filterMode, true));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GlFilter(filterMode, false));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrapMode));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrapMode));
+    if (!glName_) AdoptGpuName(GpuDevice::CreateTexture());
+    GpuDevice::UploadTexture(glName_, width_, height_, pixels_.data(), FilterOf(filterMode),
+                             WrapOf(wrapMode));
     dirty_ = false;
 }
 
@@ -272,106 +247,43 @@ void RenderTexture::SetActive(RenderTexture* texture) {
 }
 
 void RenderTexture::Release() {
-    const bool live = GpuNameValid();
-    if (live) {
-        GLuint f[2] = {fbo_, msFbo_};
-        GLuint r[3] = {depthRb_, msColorRb_, msDepthRb_};
-        glDeleteFramebuffers(2, f);
-        glDeleteRenderbuffers(3, r);
-    }
-    ReleaseGpu();
-    fbo_ = depthRb_ = msFbo_ = msColorRb_ = msDepthRb_ = 0;
-    msSamples_ = 0;
-    builtWidth_ = builtHeight_ = builtDepth_ = 0;
+    // The target owns the colour texture: deleted with it, not by ReleaseGpu.
+    if (GpuNameValid()) GpuDevice::DeleteTarget(target_);
+    target_ = {};
+    glName_ = 0;
+    builtDepth_ = 0;
 }
 
 bool RenderTexture::Create() {
     if (!GlContext::IsCurrent()) return false;
     if (width_ < 1 || height_ < 1) width_ = height_ = 1;
-    if (fbo_ && !GpuNameValid()) {
+    if (target_.framebuffer && !GpuNameValid()) {
         // Names of a context that is gone.
         glName_ = 0;
-        fbo_ = depthRb_ = msFbo_ = msColorRb_ = msDepthRb_ = 0;
-        msSamples_ = 0;
+        target_ = {};
     }
-    if (fbo_ && builtWidth_ == width_ && builtHeight_ == height_ && builtDepth_ == depth) return true;
+    if (target_.framebuffer && target_.width == width_ && target_.height == height_ && builtDepth_ == depth)
+        return true;
     Release();
-    GLuint tex = 0, fbo = 0, rb = 0;
-    glGenTextures(1, &tex);
-    AdoptGpuName(tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    GlFilter(filterMode == FilterMode::Trilinear ? FilterMode::Bilinear : filterMode, true));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GlFilter(filterMode, false));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    if (depth > 0) {
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
-    }
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    fbo_ = fbo;
-    depthRb_ = rb;
-    builtWidth_ = width_;
-    builtHeight_ = height_;
-    builtDepth_ = depth;
-    if (!ok) {
+    if (!GpuDevice::CreateTarget(target_, width_, height_, depth > 0, FilterOf(filterMode))) {
         Log::Error("Render texture " + std::to_string(width_) + "x" + std::to_string(height_) +
                    " is incomplete");
-        Release();
+        return false;
     }
-    return ok;
+    AdoptGpuName(target_.color);
+    builtDepth_ = depth;
+    return true;
 }
 
 bool RenderTexture::BindForDrawing(int samples) {
     if (!Create()) return false;
-    samples = std::clamp(samples, 1, 8);
-    if (samples <= 1) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        msSamples_ = 0;
-        return true;
-    }
-    if (!msFbo_ || msSamples_ != samples) {
-        if (msFbo_) {
-            GLuint r[2] = {msColorRb_, msDepthRb_};
-            glDeleteFramebuffers(1, &msFbo_);
-            glDeleteRenderbuffers(2, r);
-        }
-        glGenFramebuffers(1, &msFbo_);
-        glGenRenderbuffers(1, &msColorRb_);
-        glGenRenderbuffers(1, &msDepthRb_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColorRb_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msDepthRb_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColorRb_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepthRb_);
-        msSamples_ = samples;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("Multisampled render target unavailable: drawing without anti-aliasing");
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-            msSamples_ = 0;
-            return true;
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    if (!GpuDevice::BindTargetForDrawing(target_, std::clamp(samples, 1, 8)))
+        Log::Warning("Multisampled render target unavailable: drawing without anti-aliasing");
     return true;
 }
 
 void RenderTexture::ResolveAfterDraw() {
-    if (!msSamples_ || !msFbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GpuDevice::ResolveTarget(target_);
 }
 
 // ---- Sprite ----

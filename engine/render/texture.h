@@ -25,6 +25,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
+#include "engine/gpu/gpu_device.h"
 #include "engine/math/color.h"
 #include "engine/math/geometry.h"
 #include "engine/math/vector.h"
@@ -44,7 +45,7 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
-    // The GL texture name for custom passes (0 before the texture reached the GPU). Uploads if needed.
+    // The GPU texture name for custom passes (0 before the texture reached the GPU). Uploads if needed.
     uint32_t NativeHandle();
 
     template <class V>
@@ -121,7 +122,7 @@ public:
     // Creates the GPU targets when missing; true when usable. Needs a GL context.
     bool Create();
     void Release();
-    bool IsCreated() const { return fbo_ != 0; }
+    bool IsCreated() const { return target_.framebuffer != 0; }
 
     template <class V>
     void Fields(V& v) {
@@ -136,16 +137,14 @@ public:
     // Binds the target for drawing with `samples` (multisampled targets resolve in ResolveAfterDraw).
     bool BindForDrawing(int samples);
     void ResolveAfterDraw();
-    uint32_t framebuffer() const { return fbo_; }
+    uint32_t framebuffer() const { return target_.framebuffer; }
 
 protected:
     void Upload() override { Create(); }
 
 private:
-    uint32_t fbo_ = 0, depthRb_ = 0;
-    uint32_t msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
-    int msSamples_ = 0;
-    int builtWidth_ = 0, builtHeight_ = 0, builtDepth_ = 0;
+    GpuTarget target_;
+    int builtDepth_ = 0;
 };
 
 // A rectangle of a texture drawn as a 2D image (sprite renderer, UI images).

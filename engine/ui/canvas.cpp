@@ -7,7 +7,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/transform.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_mirror.h"
 

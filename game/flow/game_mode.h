@@ -23,8 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/field_traits.h"
 #include "engine/core/object.h"
-#include "engine/core/reflect.h"
 #include "game/shared_copy/transition/transition.h"
 #include "toolkit/misc/singleton.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/settings.h"
 #include "game/flow/game_mode.h"
-#include "game/menu/corner_settings.h"
+#include "game/flow/corner_settings.h"
 #include "game/shared_copy/transition/transition.h"
 
 namespace StudioWorbel::WorbelColors {

@@ -6,7 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 
 namespace StudioWorbel::WorbelColors {
 

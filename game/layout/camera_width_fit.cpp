@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/reflect.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 
 namespace StudioWorbel::WorbelColors {
 

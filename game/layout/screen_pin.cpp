@@ -4,7 +4,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 

@@ -9,7 +9,7 @@
 #include "engine/platform/files.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/menu/corner_settings.h"
+#include "game/flow/corner_settings.h"
 #include "game/photos/album.h"
 #include "game/save/colouring_save.h"
 #include "toolkit/translation/translation_asset.h"

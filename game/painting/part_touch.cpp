@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "game/painting/colouring_changes.h"
 #include "game/painting/painter.h"
-#include "game/save/colouring_keeper.h"
 
 namespace StudioWorbel::WorbelColors {
 
@@ -36,7 +36,7 @@ void PartTouch::LaunchFilling(const Engine::RaycastHit& hit) {
     WriteColor("_FillColor", painter->GetColor(painter->selectedColor()));
     WriteColor("_FinalColor", painter->GetColor(actual));
     StartFill(hit);
-    ColouringKeeper::NoteChange();
+    ColouringChanges::Raise();
 }
 
 void PartTouch::OnRelease(const PointerData& pe) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/transform.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "game/photos/galerie.h"
 
 namespace StudioWorbel::WorbelColors {

@@ -9,6 +9,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "game/camera/cinematic_camera.h"
+#include "game/painting/colouring_changes.h"
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
 #include "game/sequence/object_color.h"
@@ -23,6 +24,15 @@ PartTouch* PartNamed(ObjectColor& object, const std::string& name) {
         if (PartTouch* p = part.Get(); p && p->gameObject()->name() == name) return p;
     return nullptr;
 }
+}  // namespace
+
+namespace {
+// Every change the parts and objects raise is saved by the active keeper.
+[[maybe_unused]] const bool kListening = [] {
+    static const char key = 0;
+    ColouringChanges::changed().Add(&key, [] { ColouringKeeper::NoteChange(); });
+    return true;
+}();
 }  // namespace
 
 ColouringKeeper* ColouringKeeper::Active() {

@@ -15,9 +15,9 @@
 // save that cannot be written (a full disk, a "saves" that links out of the data folder) keeps the
 // colouring in the scene for this run, with one warning.
 //
-// NoteChange() writes the save of the active keeper at once; the parts call it after each fill and the
-// objects after each finish, and the keeper itself when the application quits. Once every object of the
-// line is finished the save is erased instead, so a finished world starts fresh next time.
+// NoteChange() writes the save of the active keeper at once. It runs on every ColouringChanges (raised by
+// the parts after each fill and by the objects after each finish) and when the application quits. Once every
+// object of the line is finished the save is erased instead, so a finished world starts fresh next time.
 #pragma once
 
 #include <string>

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/json_utility.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/hash128.h"
-#include "engine/platform/json_utility.h"
 
 namespace StudioWorbel::WorbelColors {
 

@@ -10,10 +10,10 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/flow/coordinator.h"
+#include "game/painting/colouring_changes.h"
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
 #include "game/reactions/reactions.h"
-#include "game/save/colouring_keeper.h"
 #include "game/shared_copy/game_actions.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 #include "game/shared_copy/touch_feedback/touch_covfefe.h"
@@ -163,7 +163,7 @@ void ObjectColor::Finish() {
     for (auto& part : touches_)
         if (PartTouch* p = part.Get()) p->RevertColliders();
     SetPartColliders(false);
-    ColouringKeeper::NoteChange();
+    ColouringChanges::Raise();
 }
 
 void ObjectColor::RestoreFinished() {

@@ -43,8 +43,8 @@
 #include "toolkit/ads/ads_manifest.h"
 #include "toolkit/ads/ads_panel_plan.h"
 #include "toolkit/ads/ads_urls.h"
+#include "toolkit/popup/launch_link.h"
 #include "toolkit/popup/pop_up_base.h"
-#include "toolkit/ui/launch_link.h"
 
 namespace Engine {
 class WebRequest;

@@ -1,6 +1,7 @@
 #include "toolkit/ads/ads_manifest.h"
 
-#include "engine/platform/json_utility.h"
+#include "engine/core/json_utility.h"
+#include "engine/core/reflect.h"
 #include "toolkit/ads/ads_urls.h"
 
 namespace StudioWorbel::Ads {

@@ -1,10 +1,10 @@
-// Data files may name languages ("French") instead of giving their number. Include from sources only,
-// before any field list that holds a SystemLanguage is read.
+// Data files may name languages ("French") instead of giving their number. Include before any field list
+// that holds a SystemLanguage is read.
 #pragma once
 
 #include <array>
 
-#include "engine/core/reflect.h"
+#include "engine/core/field_traits.h"
 #include "engine/platform/system_language.h"
 
 template <>

@@ -1,5 +1,6 @@
 #include "toolkit/translation/translation.h"
 
+#include "engine/core/reflect.h"
 #include "engine/platform/application.h"
 #include "toolkit/translation/language_field.h"
 

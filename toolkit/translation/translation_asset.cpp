@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/core/resources.h"
 #include "engine/platform/application.h"
 #include "engine/ui/layout_mirror.h"

@@ -3,7 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/platform/url_opener.h"
 #include "toolkit/popup/parental_request.h"
-#include "toolkit/ui/launch_link.h"
+#include "toolkit/popup/launch_link.h"
 #include "toolkit/ui/url_escape.h"
 
 namespace StudioWorbel::WorbelColors {

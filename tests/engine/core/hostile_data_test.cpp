@@ -400,6 +400,20 @@ TEST_F(HostileData, FieldsInsideLimitsStillLoad) {
     SceneBuilder::Discard(roots);
 }
 
+TEST_F(HostileData, AFailedDeepBuildLeavesTheDepthLimitWhereItWas) {
+    // 200 levels (199 wrapping the innermost object) are the most a scene may nest.
+    const std::string deepest = Scene(Nest(199, "{\"name\": \"n\", \"children\": [", "{}", "]}"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_THROW(SceneManager::BuildSceneText(Scene(Nest(250, "{\"children\": [", "{}", "]}")),
+                                                  "scenes/Deep.json"),
+                     LoadError);
+        std::vector<GameObject*> roots;
+        ASSERT_NO_THROW(roots = SceneManager::BuildSceneText(deepest, "scenes/Deepest.json"))
+            << "attempt " << attempt;
+        SceneBuilder::Discard(roots);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -3,10 +3,11 @@
 #include <regex>
 #include <set>
 
+#include "engine/core/json_utility.h"
 #include "engine/core/log.h"
+#include "engine/core/reflect.h"
 #include "engine/platform/guid.h"
 #include "engine/platform/hash128.h"
-#include "engine/platform/json_utility.h"
 #include "engine/platform/url_opener.h"
 
 using namespace Engine;

@@ -5,12 +5,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/material.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "support/engine_fixture.h"
 

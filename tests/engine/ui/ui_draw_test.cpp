@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.h"
+#include "engine/gpu/display.h"
 #include "engine/render/camera.h"
-#include "engine/render/display.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"

@@ -8,8 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "game/camera/camera_manned.h"
 #include "game/camera/cinematic_camera.h"
 #include "game/flow/coordinator.h"

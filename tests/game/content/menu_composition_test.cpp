@@ -13,7 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "game/layout/box_framing.h"
 #include "game/painting/object_menu.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/effects/tap_answer.h"
-#include "game/painting/not_now_answer.h"
+#include "game/sequence/not_now_answer.h"
 #include "tests/game/content/adult_screens.h"
 #include "tests/support/engine_fixture.h"
 

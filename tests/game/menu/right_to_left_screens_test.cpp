@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/settings.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "engine/ui/layout_mirror.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"

@@ -7,9 +7,9 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "game/painting/not_now_answer.h"
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
+#include "game/sequence/not_now_answer.h"
 #include "game/sequence/object_color.h"
 
 using namespace Engine;

@@ -7,11 +7,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/screen.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "game/painting/painter.h"
 #include "game/painting/part_touch.h"
 #include "game/shared_copy/touch/pointer_data.h"

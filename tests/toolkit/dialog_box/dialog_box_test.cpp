@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
 #include "toolkit/dialog_box/dialog_box.h"
-#include "toolkit/ui/launch_link.h"
+#include "toolkit/popup/launch_link.h"
 
 using namespace Engine;
 using namespace StudioWorbel::Tools;

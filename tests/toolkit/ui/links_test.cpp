@@ -12,8 +12,8 @@
 #include "engine/ui/selectable.h"
 #include "support/engine_fixture.h"
 #include "toolkit/dialog_box/dialog_box_data.h"
+#include "toolkit/popup/launch_link.h"
 #include "toolkit/popup/parental_check_manager.h"
-#include "toolkit/ui/launch_link.h"
 #include "toolkit/ui/url_escape.h"
 
 using namespace Engine;

@@ -7,10 +7,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 #include "support/engine_fixture.h"
 

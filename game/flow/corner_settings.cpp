@@ -1,4 +1,4 @@
-#include "game/menu/corner_settings.h"
+#include "game/flow/corner_settings.h"
 
 #include <algorithm>
 

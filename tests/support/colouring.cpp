@@ -1,4 +1,4 @@
-#include "engine/render/colouring.h"
+#include "support/colouring.h"
 
 #include <algorithm>
 #include <cmath>

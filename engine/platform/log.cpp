@@ -1,4 +1,4 @@
-#include "engine/core/log.h"
+#include "engine/platform/log.h"
 
 #include <cstdio>
 #include <mutex>

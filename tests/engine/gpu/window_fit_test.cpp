@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/window/window_fit.h"
+#include "engine/gpu/window_fit.h"
 
 using namespace Engine;
 

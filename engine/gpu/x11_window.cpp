@@ -1,4 +1,4 @@
-#include "engine/window/x11_window.h"
+#include "engine/gpu/x11_window.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

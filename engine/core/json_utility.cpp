@@ -1,4 +1,6 @@
-#include "engine/platform/json_utility.h"
+#include "engine/core/json_utility.h"
+
+#include "engine/core/reflect.h"
 
 namespace Engine {
 
@@ -27,6 +29,12 @@ bool JsonUtility::Parse(std::string_view text, std::string& error,
         return false;
     }
     return true;
+}
+
+std::string JsonUtility::Dump(const std::function<void(Json&)>& write, bool pretty) {
+    Json j;
+    write(j);
+    return j.dump(pretty ? 4 : -1);
 }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/mip_chain.h"
+#include "engine/gpu/mip_chain.h"
 
 using namespace Engine;
 

@@ -56,7 +56,7 @@ protected:
     void OnCreate() override;
 
 private:
-    bool _hooked = false;  // its own button already calls OnClick
+    bool hooked_ = false;  // its own button already calls OnClick
 };
 
 // In a dialog box a string data entry becomes the recipient (the address stays a setting of the data).

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/gl_context.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
-#include "engine/window/gl_context.h"
-#include "engine/window/window_fit.h"
-#include "engine/window/x11_window.h"
+#include "engine/gpu/window_fit.h"
+#include "engine/gpu/x11_window.h"
 
 namespace Engine {
 
@@ -288,6 +288,12 @@ void Display::SetCloseRequestsIgnored(bool ignored) {
     S().closeIgnored = ignored;
     // Asked before the video subsystem starts, SDL leaves SIGINT and SIGTERM alone.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, ignored ? "1" : "0");
+}
+
+bool Display::WindowPointSize(int& width, int& height) {
+    if (!S().window) return false;
+    SDL_GetWindowSize(S().window, &width, &height);
+    return true;
 }
 
 int Display::AddEventListener(EventListener listener) {

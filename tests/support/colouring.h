@@ -5,7 +5,7 @@
 // rest of the surface shows "_Color", and "_Occlu" scales the darkening by the ambient occlusion term.
 // At "_Fill" <= 0 the surface is exactly "_Color"; at >= 1 it is exactly "_FinalColor" everywhere on the
 // unit UV square. This function is the same arithmetic as the GLSL, for tests and tools that check a
-// fill without a GPU.
+// fill without a GPU. Test support: the game itself only ever draws the shader.
 #pragma once
 
 #include "engine/math/color.h"

@@ -47,6 +47,8 @@ public:
     static Placement WindowedPlacement();
     static void PlaceWindow(int x, int y);
     static void SetCloseRequestsIgnored(bool ignored);
+    // The window's size in window points (pixels differ on dense screens); false when no window is open.
+    static bool WindowPointSize(int& width, int& height);
 
     // Polls window events; listeners get each one. Returns false once the window was asked to close.
     static bool PumpEvents();

@@ -1,4 +1,4 @@
-#include "game/painting/not_now_answer.h"
+#include "game/sequence/not_now_answer.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "engine/window/window_fit.h"
+#include "engine/gpu/window_fit.h"
 
 #include <algorithm>
 #include <cstdint>

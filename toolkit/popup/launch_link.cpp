@@ -1,4 +1,4 @@
-#include "toolkit/ui/launch_link.h"
+#include "toolkit/popup/launch_link.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -28,7 +28,7 @@ bool CheckMailAddress(const Engine::Component* owner, std::string_view kind, con
 }
 
 void LaunchLink::OnCreate() {
-    _hooked = HookOwnButton(this, "No Button Component to launch.");
+    hooked_ = HookOwnButton(this, "No Button Component to launch.");
     // An empty link is filled later (a dialog's data, the promotion panel); a wrong one is wrong now.
     if (!link.empty()) CheckWebLink(this, "LaunchLink", link);
 }
@@ -55,7 +55,7 @@ void LaunchLink::OnInit(const DialogBox_DataElement* datas) {
 }
 
 void LaunchLink::OnClick(const DialogBox_DataElement*) {
-    if (!_hooked) OnClick();
+    if (!hooked_) OnClick();
 }
 
 void SendMail::OnCreate() {

@@ -1,9 +1,9 @@
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 
 #include <algorithm>
 
 #include "engine/core/runtime.h"
-#include "engine/render/display.h"
+#include "engine/gpu/display.h"
 
 namespace Engine {
 

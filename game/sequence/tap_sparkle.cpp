@@ -1,4 +1,4 @@
-#include "game/painting/tap_sparkle.h"
+#include "game/sequence/tap_sparkle.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "game/flow/game_mode.h"
-#include "game/painting/not_now_answer.h"
+#include "game/sequence/not_now_answer.h"
 #include "game/reactions/reactions.h"
 #include "game/shared_copy/touch/touch_event_manager.h"
 

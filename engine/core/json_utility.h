@@ -14,13 +14,18 @@
 // text or list member reads as empty. Invalid JSON, a top level that is not an object, or a member of the
 // wrong type fail with a message naming the member; nothing is thrown. A leading UTF-8 byte-order mark is
 // accepted. Records hold plain data: an object reference ("#id", "@path") in the text is a failure.
+//
+// The codecs that do the work are in engine/core/reflect.h: the source file that reads or writes a record
+// includes it too, so this header stays free of the JSON library.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/reflect.h"
+#include <functional>
+
+#include "engine/core/field_traits.h"
 
 namespace Engine {
 
@@ -49,14 +54,13 @@ public:
 
     template <class T>
     static std::string ToJson(const T& record, bool pretty = false) {
-        Json j;
-        FieldCodec<T>::Write(record, j);
-        return j.dump(pretty ? 4 : -1);
+        return Dump([&record](Json& j) { FieldCodec<T>::Write(record, j); }, pretty);
     }
 
 private:
     static bool Parse(std::string_view text, std::string& error,
                       const std::function<void(const Json&, LoadContext&)>& read);
+    static std::string Dump(const std::function<void(Json&)>& write, bool pretty);
 };
 
 }  // namespace Engine
