@@ -2,6 +2,7 @@
 // Instantiate; game code goes through those.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +40,10 @@ public:
 private:
     static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
                                    bool asTemplate, std::vector<GameObject*>& made);
+    // An entry's keys but "name" and "template" (`keys` lists those it may hold), read into `go`.
+    static void ReadEntryInto(GameObject* go, const nlohmann::json& entry,
+                              const std::vector<std::string>& keys, const char* what, LoadContext& ctx,
+                              bool asTemplate, std::vector<GameObject*>& made);
     static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
 };
 
