@@ -13,6 +13,7 @@
 #include "engine/particles/particle_simulation.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -206,6 +207,7 @@ void DrawSystem(const RenderContext& ctx, ParticleSystem& ps, ParticleSystemRend
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(g_gpu.tint, tint.r, tint.g, tint.b, tint.a);
+    FrameStats::CountDraw(static_cast<int64_t>(items.size()) * 2);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(items.size() * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ParticleDrawAccess::SetDrawn(renderer, static_cast<int>(items.size()));

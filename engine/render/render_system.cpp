@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/light.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
@@ -189,6 +190,7 @@ void DrawItemNow(const DrawItem& item, const FrameShared& f, bool transparentPas
             first = std::min<uint32_t>(subs[s].firstIndex, count);
             count = std::min<uint32_t>(subs[s].indexCount, count - first);
         }
+        if (count) FrameStats::CountDraw(count / 3);
         if (count)
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
@@ -262,6 +264,7 @@ void RenderSystem::OnShutdown() {
 
 void RenderSystem::RenderFrame() {
     if (!GlContext::IsCurrent()) return;
+    FrameStats::BeginFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, GpuDevice::FrameFramebuffer());
     glViewport(0, 0, Screen::width(), Screen::height());
     glDisable(GL_SCISSOR_TEST);
@@ -280,6 +283,7 @@ void RenderSystem::RenderFrame() {
     for (auto& o : overlays) o.overlay(Screen::width(), Screen::height());
     glBindVertexArray(0);
     glUseProgram(0);
+    FrameStats::EndFrame();
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/frame_stats.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/window/gl_context.h"
@@ -176,6 +177,7 @@ void DrawUIQuads(const std::vector<UIQuad>& quads, int width, int height) {
         glUniform1i(g.maskLoc, first.alphaTexture ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex)), batch.data(),
                      GL_STREAM_DRAW);
+        FrameStats::CountDraw(static_cast<int64_t>(batch.size()) / 3);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
         i = j;
     }
