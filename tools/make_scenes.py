@@ -16,7 +16,9 @@ import os
 import sys
 
 import make_icons
+import scenes_models
 import scenes_players
+import scenes_worlds
 import scenes_ui_shell
 from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, picture, preload_icons, with_icon
 from scenes_palette_rules import PaletteError, check_palette
@@ -710,6 +712,8 @@ def colourable(name, thing, order, ctrl, tpl, spawner=None):
         comp("Animator", controller=ctrl["object"]),
         comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.2, 0.2, 0.2], "time": 0.6, "movementQt": 2}],
              play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
+    if isinstance(thing, scenes_models.ModelThing):
+        return scenes_models.place(sys.modules[__name__], root, thing)
     root["children"] = [part_object(p) for p in thing.parts] + detail_objects(thing.details)
     return root
 
@@ -902,8 +906,9 @@ def level(world, desc, ctrl, tpl):
     copies = []
     for k, (src, pos, yaw) in enumerate(desc["copies"]):
         t = things[src]
-        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)),
-                                 Thing(t.kind, pos, yaw, t.parts, t.details), -1, ctrl, tpl, spawner=objs[src]))
+        moved = t.moved(pos, yaw) if isinstance(t, scenes_models.ModelThing) else Thing(t.kind, pos, yaw, t.parts, t.details)
+        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), moved, -1, ctrl, tpl,
+                                 spawner=objs[src]))
 
     # Poses: the start, one stop per object (with a waypoint where the flight would cut through), the end.
     poses, order = [], 0
@@ -1190,8 +1195,9 @@ def farm_world():
 
 
 def main():
+    me = sys.modules[__name__]
     worlds = (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
-              ("Farm", farm_world()))
+              ("Farm", scenes_worlds.farm(me, farm_world())))
     for world, desc in worlds:  # before any file is written: a refused palette leaves the assets as they were
         names, _, result, variations = palette(desc["extra_colors"], desc["rules"])
         check_palette(world, names, BASE, DEFAULT_COLOR, result, variations)
@@ -1201,6 +1207,7 @@ def main():
     ctrl = make_animations()
     tpl = make_templates()
     scenes_players.write_assets(write_json)
+    scenes_models.write_assets(sys.modules[__name__])
     make_boot(ctrl)
     make_menu(ctrl, tpl)
     for world, desc in worlds:
