@@ -4,7 +4,7 @@ tools/models/<world>.py writes (assets/models/<world>/*.glb), and the clips that
 A model file holds a "Pose" node whose children are the parts (material "Colouring") and the details
 (material "models/VertexLit": eyes, smiles, windows), details possibly under a part. A colourable object
 is the model as a template with overrides: each part takes PartTouch and a box collider from its mesh's
-bounds (a thin or tiny part a larger one, on a child of its own that keeps taking presses when the game
+bounds (a small, thin part a larger one, on a child of its own that keeps taking presses when the game
 swaps the part's collider for its exact shape), each detail the "NonFill" tag. The root stands at the
 model's visual centre, so the camera and the squash-and-stretch wobbles work as before; "Pose" is moved
 down to put the feet on the ground.
@@ -22,7 +22,8 @@ import struct
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 VERTEX_LIT = "models/VertexLit"
-THIN = 0.22  # a part thinner than this (m) on any axis gets a touch box of at least this size there
+THIN = 0.22  # a small part thinner than this (m) on any axis gets a touch box of at least this size there
+SMALL = 0.8
 CHEER = "finish"
 
 
@@ -113,7 +114,9 @@ def part_overrides(s, model):
         comps = [s.comp("BoxCollider", center=centre, size=[round(v, 4) for v in size]),
                  s.comp("PartTouch", time=0.9, timeMultiplier=2.5)]
         o = {"path": path, "components": comps}
-        if min(size) < THIN:
+        # Only small parts: a touch box around pieces spread apart (spots, legs) would cover their
+        # neighbours' faces between them.
+        if min(size) < THIN and max(size) < SMALL:
             grown = [round(max(v, THIN), 4) for v in size]
             o["children"] = [s.obj("Touch", comps=[s.comp("BoxCollider", center=centre, size=grown)])]
         out.append(o)

@@ -15,10 +15,12 @@ def _row(gy):
 
 
 def _things(world, gy, kinds):
-    """kinds: [(kind, file stem, yaw, scale)] in colouring order."""
+    """kinds: [(kind, file stem, yaw, scale[, lift above the ground])] in colouring order."""
     out = []
-    for (kind, stem, yaw, scale), (x, z) in zip(kinds, _row(gy)):
-        out.append(sm.ModelThing(kind, f"models/{world}/{stem}.glb", [x, gy, z], yaw, scale))
+    for k, (x, z) in zip(kinds, _row(gy)):
+        kind, stem, yaw, scale = k[:4]
+        lift = k[4] if len(k) > 4 else 0.0
+        out.append(sm.ModelThing(kind, f"models/{world}/{stem}.glb", [x, gy + lift, z], yaw, scale))
     return out
 
 
@@ -56,4 +58,66 @@ def farm(s, desc):
         return out
 
     desc.update(things=things, copies=[(3, [-9.0, gy, 8.0], 30), (5, [9.2, gy, 8.2], -40)], decor=decor)
+    return desc
+
+
+def forest(s, desc):
+    gy = 0.0
+    things = _things("forest", gy, [("Fox", "fox", 30, 1.0), ("Tree", "tree", 0, 1.0),
+                                    ("Mushroom", "mushroom", 10, 1.0), ("Hedgehog", "hedgehog", -15, 1.1),
+                                    ("Owl", "owl", -10, 1.3), ("Snail", "snail", -30, 1.0)])
+
+    def decor(ctrl, tpl, cam):
+        out = _scatter(s, "Pine", "models/forest/pine.glb", "Pine",
+                       [(x, 0, z, 0, sc) for x, z, sc in ((-9, 10, 1.3), (-5, 12, 1.0), (0, 12.5, 1.5), (5, 11.5, 1.1),
+                                                          (9.5, 9.5, 1.4), (-11, 4, 1.1), (11, 3.5, 1.0),
+                                                          (-8.5, -2, 0.8), (8.8, -2.5, 0.9))], "sway")
+        out += _scatter(s, "Bush", "models/forest/bush.glb", "Bush", [(-8.6, 0, 6.5, 0, 1.0), (8.4, 0, 6.8, 40, 1.1)],
+                        "sway")
+        out += _scatter(s, "Flowers", "models/forest/flowers.glb", "Flowers",
+                        [(-4.3, 0, -1.8, 0, 1.3), (4.2, 0, -1.6, 50, 1.3), (0.2, 0, 3.2, 10, 1.2), (-0.6, 0, 8.8, 0, 1.3)],
+                        "sway")
+        out += _scatter(s, "Grass", "models/forest/grass.glb", "Grass",
+                        [(1.2, 0, -3.6, 0, 1.4), (5.4, 0, 3.2, 30, 1.5), (-6.6, 0, 3.4, 70, 1.5), (-1.8, 0, 7.0, 0, 1.6)],
+                        "wave")
+        out += _scatter(s, "Rock", "models/forest/rock.glb", "Rock", [(-5.6, 0, 8.8, 20, 1.0), (6.4, 0, 8.6, 70, 0.9)])
+        out += _scatter(s, "Cloud", "models/forest/cloud.glb", "Cloud",
+                        [(-6, 8, 15, 0, 1.1), (4, 9, 16, 0, 1.0)], "drift")
+        return out
+
+    desc.update(things=things, copies=[(2, [-9.0, gy, 8.6], 20), (5, [9.2, gy, 8.6], -30)], decor=decor)
+    return desc
+
+
+def underwater(s, desc):
+    gy = desc["ground_y"]
+    things = _things("underwater", gy, [("Fish", "fish", 25, 1.0, 1.0), ("Coral", "coral", 0, 1.4),
+                                        ("Crab", "crab", 10, 1.0), ("Octopus", "octopus", -10, 1.0, 0.3),
+                                        ("Turtle", "turtle", -25, 1.2), ("Starfish", "starfish", -20, 1.0)])
+
+    def bubbles(name, pos, rate, radius):
+        return s.obj(name, pos, [-90, 0, 0], comps=[
+            s.comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.6, 1.2],
+                   startSize=[0.1, 0.3], startColor=s.hexrgba("#e0fbfc", 0.8), simulationSpace="World",
+                   rateOverTime=rate, shapeType="Cone", angle=10, radius=radius, playOnAwake=True),
+            s.comp("ParticleSystemRenderer", material="@materials/Sparkle")])
+
+    def decor(ctrl, tpl, cam):
+        out = _scatter(s, "Seaweed", "models/underwater/seaweed.glb", "Seaweed",
+                       [(x, 0, z, 0, sc) for x, z, sc in ((-7, 6, 1.6), (-6, 7.5, 1.1), (6.5, 7, 1.8), (7.5, 5, 1.2),
+                                                          (-10.5, 1.5, 1.4), (10.5, 1.5, 1.0), (-2, 9, 1.5), (2.5, 9.5, 1.2),
+                                                          (0.2, 3.2, 0.9))], "wave", gy)
+        out += _scatter(s, "Rock", "models/underwater/rock.glb", "Rock",
+                        [(-5.2, 0, 9, 0, 1.0), (5.5, 0, 3.5, 40, 1.3), (-3, 0, 8.5, 70, 0.8)], gy=gy)
+        out += _scatter(s, "Shell", "models/underwater/shell.glb", "Shell",
+                        [(-4.4, 0, -1.6, 20, 1.2), (4.4, 0, -1.9, -30, 1.0), (1.0, 0, 8.6, 0, 1.4)], gy=gy)
+        for i, (y, sp) in enumerate([(-2.0, 0.6), (1.0, 0.45), (-0.5, 0.5)]):
+            out.append(s.obj(f"SwimmingFish{i}", [-4 + 4 * i, y, 0],
+                             comps=[s.comp("TestFishMovement", speed=sp, rotateSpeed=2)],
+                             children=[{"template": "models/underwater/fishling.glb", **s.obj("Fishling")}]))
+        out += [bubbles("Bubbles", [1.5, gy + 0.2, 6], 4, 0.4), bubbles("Bubbles2", [-6.5, gy + 0.2, 2], 3, 0.3),
+                bubbles("Bubbles3", [6.8, gy + 0.2, 8], 3, 0.3)]
+        return out
+
+    desc.update(things=things, copies=[(0, [-8.6, gy + 2.6, 7.5], 20), (5, [9.0, gy, 8.4], -30)], decor=decor)
     return desc
