@@ -1196,7 +1196,7 @@ def farm_world():
 
 def main():
     me = sys.modules[__name__]
-    worlds = (("Forest", scenes_worlds.forest(me, forest_world())), ("Underwater", scenes_worlds.underwater(me, underwater_world())), ("Candy", candy_world()),
+    worlds = (("Forest", scenes_worlds.forest(me, forest_world())), ("Underwater", scenes_worlds.underwater(me, underwater_world())), ("Candy", scenes_worlds.candy(me, candy_world())),
               ("Farm", scenes_worlds.farm(me, farm_world())))
     for world, desc in worlds:  # before any file is written: a refused palette leaves the assets as they were
         names, _, result, variations = palette(desc["extra_colors"], desc["rules"])

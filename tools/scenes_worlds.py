@@ -121,3 +121,28 @@ def underwater(s, desc):
 
     desc.update(things=things, copies=[(0, [-8.6, gy + 2.6, 7.5], 20), (5, [9.0, gy, 8.4], -30)], decor=decor)
     return desc
+
+
+def candy(s, desc):
+    gy = 0.0
+    things = _things("candy", gy, [("Cupcake", "cupcake", 15, 1.0), ("Lollipop", "lollipop", 0, 1.2),
+                                   ("IceCream", "icecream", 10, 0.9), ("Sweet", "sweet", -10, 0.9),
+                                   ("Gingerbread", "gingerbread", -10, 1.2), ("Cake", "cake", -20, 1.1)])
+
+    def decor(ctrl, tpl, cam):
+        out = [s.shape("CandyRiver", "Cube", s.lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
+                       [0, 0.03, 10.5], scale=[30, 0.08, 2.6],
+                       extra=[s.comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
+        out += _scatter(s, "CandyCane", "models/candy/cane.glb", "Cane",
+                        [(-8.5, 0, 6, 0, 1.0), (8.5, 0, 5, 180, 1.2), (-10.5, 0, 0, 30, 0.9), (10.5, 0, -1, 150, 1.0)])
+        out += _scatter(s, "Gumdrop", "models/candy/gumdrop.glb", "Gumdrop",
+                        [(-5.2, 0, -1.4, 0, 0.9), (5.0, 0, -1.6, 0, 1.0), (-1.0, 0, 8.6, 0, 1.2), (3.0, 0, 8.4, 0, 0.8),
+                         (-7.2, 0, 3.4, 0, 1.1)])
+        out += _scatter(s, "Lolly", "models/candy/lolly.glb", "Lolly",
+                        [(-0.2, 0, 3.3, 0, 1.3), (6.8, 0, 3.6, 30, 1.5), (-6.6, 0, 8.0, -20, 1.4)], "sway")
+        out += _scatter(s, "CottonCloud", "models/candy/cloud.glb", "Cloud",
+                        [(-6, 6, 13, 0, 1.0), (6, 7, 14, 0, 1.1), (0, 8, 15, 0, 0.9)], "drift")
+        return out
+
+    desc.update(things=things, copies=[(0, [-9.0, gy, 8.4], 20), (2, [9.2, gy, 8.4], -30)], decor=decor)
+    return desc
