@@ -85,6 +85,30 @@ class ModelInfo:
 _infos = {}
 
 
+class ModelError(ValueError):
+    pass
+
+
+def check_things(world, things):
+    """Refuses a world whose objects a child could not colour well, before any file is written: fewer
+    than six objects, or an object with fewer than 4 or more than 10 parts, or two parts of one name
+    (the save and the game find parts by name)."""
+    problems = []
+    if len(things) < 6:
+        problems.append(f"{len(things)} objects to colour, at least 6 wanted")
+    for i, t in enumerate(things):
+        if not isinstance(t, ModelThing):
+            continue
+        names = t.model.part_names
+        if not 4 <= len(names) <= 10:
+            problems.append(f"Object{i + 1} ({t.rel}): {len(names)} parts, 4 to 10 wanted")
+        twice = sorted({n for n in names if names.count(n) > 1})
+        if twice:
+            problems.append(f"Object{i + 1} ({t.rel}): parts named twice: {', '.join(twice)}")
+    if problems:
+        raise ModelError(f"scenes/{world}.json: " + "; ".join(problems))
+
+
 def info(rel):
     if rel not in _infos:
         _infos[rel] = ModelInfo(rel)

@@ -15,7 +15,7 @@ namespace {
 // Window pixels of the controls at 1280 x 720 (the canvas reference size, so one unit is one pixel).
 constexpr int kPlayX = 640, kPlayY = 720 - 24 - 95;  // the shown world's play button, bottom centre
 constexpr int kBlueX = 601, kBlueY = 720 - 14 - 48;  // the fifth colour button of the bar
-constexpr int kCrownX = 640, kCrownY = 290;          // the first object, at the centre of its stop
+constexpr int kObjectX = 640, kObjectY = 360;        // the first object, at the centre of its stop
 
 bool StrongBlue(uint8_t r, uint8_t g, uint8_t b) {
     return b > 150 && r < 90 && g < 170 && b > g + 50;
@@ -36,7 +36,7 @@ bool OpenForest(RealWindowSession& s, const std::string& colouringLine) {
     return s.WaitForLog(colouringLine, 5.0) && s.WaitForLog("Start Painting Object1", 90.0);
 }
 
-TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
+TEST(RealWindow, ClicksPaintTheFirstObjectAndAKilledGameReopensItPainted) {
     const std::filesystem::path out =
         std::filesystem::canonical("/proc/self/exe").parent_path() / "real-window";
     RealWindowSession s(out);
@@ -54,13 +54,13 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
         s.WaitForLog("Selected : Blue", 2.0);
     }
     ASSERT_TRUE(s.WaitForLog("Selected : Blue", 20.0)) << s.LogText();
-    s.Click(kCrownX, kCrownY);
+    s.Click(kObjectX, kObjectY);
     ASSERT_TRUE(s.WaitForLog("Mix : Blue = Blue + White", 20.0)) << s.LogText();
     // The flood takes about a second of game time; a slow machine gets longer.
     Shot painted;
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        painted = s.Screenshot("2-crown-painted");
+        painted = s.Screenshot("2-object-painted");
         if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + 15000) break;
     }
     ASSERT_TRUE(painted.ok());
@@ -69,7 +69,7 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
 
     s.KillGame();
     ASSERT_TRUE(s.StartGame(data));
-    ASSERT_TRUE(OpenForest(s, "Colouring of Forest continues: 0 of 3 objects finished, painting Object1"))
+    ASSERT_TRUE(OpenForest(s, "Colouring of Forest continues: 0 of 6 objects finished, painting Object1"))
         << s.LogText();
     Shot reopened;
     for (int i = 0; i < 20; ++i) {
