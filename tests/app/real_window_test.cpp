@@ -21,7 +21,9 @@ bool StrongBlue(uint8_t r, uint8_t g, uint8_t b) {
     return b > 150 && r < 90 && g < 170 && b > g + 50;
 }
 
-// Blue pixels around the object being painted.
+// Blue pixels around the object being painted. The fox's body, the part the click paints, shows about
+// 3,500 of them at this size; before the click there are none.
+constexpr int kPaintedPixels = 2000;
 int BlueAroundCentre(const Shot& shot) {
     return shot.Count(420, 80, 860, 450, StrongBlue);
 }
@@ -61,10 +63,10 @@ TEST(RealWindow, ClicksPaintTheFirstObjectAndAKilledGameReopensItPainted) {
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         painted = s.Screenshot("2-object-painted");
-        if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + 15000) break;
+        if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + kPaintedPixels) break;
     }
     ASSERT_TRUE(painted.ok());
-    EXPECT_GT(BlueAroundCentre(painted), BlueAroundCentre(before) + 15000)
+    EXPECT_GT(BlueAroundCentre(painted), BlueAroundCentre(before) + kPaintedPixels)
         << "blue pixels before " << BlueAroundCentre(before) << ", after " << BlueAroundCentre(painted);
 
     s.KillGame();
@@ -74,10 +76,10 @@ TEST(RealWindow, ClicksPaintTheFirstObjectAndAKilledGameReopensItPainted) {
     Shot reopened;
     for (int i = 0; i < 20; ++i) {
         reopened = s.Screenshot("3-reopened-after-kill");
-        if (reopened.ok() && BlueAroundCentre(reopened) > BlueAroundCentre(before) + 15000) break;
+        if (reopened.ok() && BlueAroundCentre(reopened) > BlueAroundCentre(before) + kPaintedPixels) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    EXPECT_GT(BlueAroundCentre(reopened), BlueAroundCentre(before) + 15000)
+    EXPECT_GT(BlueAroundCentre(reopened), BlueAroundCentre(before) + kPaintedPixels)
         << "blue pixels before painting " << BlueAroundCentre(before) << ", after the restart "
         << BlueAroundCentre(reopened);
 }
