@@ -5,7 +5,9 @@
 // enough to ship.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -65,6 +67,52 @@ TEST_F(WorldModels, EveryWorldOffersSixObjectsOfFourToTenTouchableParts) {
         }
         EXPECT_GE(offered, 6);
     }
+}
+
+GameObject* Below(GameObject* go, std::initializer_list<const char*> path) {
+    for (const char* name : path) {
+        GameObject* next = nullptr;
+        for (Transform* t : go->transform()->children())
+            if (t->gameObject()->name() == name) next = t->gameObject();
+        if (!next) return nullptr;
+        go = next;
+    }
+    return go;
+}
+
+// The living clips drive the model's own parts: while the fox waits its turn it blinks and wags its tail,
+// and once finished it hops (its pose rises) and comes back down.
+TEST_F(WorldModels, TheFoxBlinksWagsAndHopsWhenFinished) {
+    SceneManager::LoadScene("Forest");
+    Frames(2, 1.0f / 30.0f);
+    GameObject* fox = nullptr;
+    for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects())
+        if (root->name() == "Object1") fox = root;
+    ASSERT_NE(fox, nullptr);
+    GameObject* pose = Below(fox, {"Pose"});
+    GameObject* eyes = Below(fox, {"Pose", "Head", "Eyes"});
+    GameObject* tail = Below(fox, {"Pose", "Tail"});
+    ASSERT_TRUE(pose && eyes && tail);
+    float leastEyes = 1.0f, leastTail = 1e9f, mostTail = -1e9f;
+    for (int i = 0; i < 150; ++i) {  // five seconds: more than one idle loop
+        Frames(1, 1.0f / 30.0f);
+        leastEyes = std::min(leastEyes, eyes->transform()->localScale().y);
+        const float yaw = (tail->transform()->localRotation() * Vec3{1, 0, 0}).z;
+        leastTail = std::min(leastTail, yaw);
+        mostTail = std::max(mostTail, yaw);
+    }
+    EXPECT_LT(leastEyes, 0.5f) << "the eyes never closed";
+    EXPECT_GT(mostTail - leastTail, 0.2f) << "the tail never swung";
+
+    const float rest = pose->transform()->localPosition().y;
+    fox->GetComponent<ObjectColor>()->Finish();
+    float highest = rest;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, 1.0f / 30.0f);
+        highest = std::max(highest, pose->transform()->localPosition().y);
+    }
+    EXPECT_GT(highest, rest + 0.4f) << "no hop";
+    EXPECT_NEAR(pose->transform()->localPosition().y, rest, 0.05f) << "the hop does not land";
 }
 
 TEST_F(WorldModels, TheAssetsStayUnderFortyMegabytes) {
