@@ -2,9 +2,12 @@
 # Regenerates every world's models (assets/models/<world>/*.glb) with Blender, then the scenes that place
 # them. Blender and the numpy its glTF exporter needs are installed on demand (Debian packages); the game's
 # build and tests never need them. Run from anywhere: tools/make_models.sh
+#
+# A regeneration gives the same bytes for most files; a few subdivided models can differ in a handful of
+# values by one step of the 0.06 mm grid the floats are rounded to (book.settle says why).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v blender >/dev/null 2>&1 || ! python3 -c "import numpy" >/dev/null 2>&1; then
+if ! dpkg -s blender python3-numpy >/dev/null 2>&1; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get install -y -o DPkg::Lock::Timeout=300 blender python3-numpy

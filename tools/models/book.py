@@ -275,49 +275,68 @@ GRID = 2.0 ** -14  # every float of a model lies on this grid (about 0.06 mm)
 
 
 def settle(path):
-    """Rewrites the file so that a regeneration gives the same bytes: Blender's mesh evaluation runs in
-    threads, so the last bits of a float differ from run to run (rounded to GRID here; a value within a bit
-    of a grid midpoint could still flip), and the exporter orders triangles differently (sorted here)."""
+    """Rewrites the file so that a regeneration gives the same bytes. Blender's mesh evaluation runs in
+    threads: the last bits of a float differ from run to run (rounded to GRID here; a value within a bit
+    of a grid midpoint could still flip), and so do the order of a subdivided mesh's vertices and the
+    order of the exporter's triangles (both sorted here: vertices by their values, each triangle from its
+    lowest index with its winding kept)."""
     import json
     import struct
     with open(path, "rb") as f:
         data = bytearray(f.read())
     jlen = struct.unpack_from("<I", data, 12)[0]
     doc = json.loads(data[20:20 + jlen])
-    bin_start = 20 + jlen + 8
-    blob = data[bin_start:]
+    blob = data[20 + jlen + 8:]
     sizes = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
-    for prim in (p for m in doc["meshes"] for p in m["primitives"]):
-        # The exporter lists the same triangles in an order that varies: each starts at its lowest
-        # index (winding kept) and the list is sorted.
-        acc = doc["accessors"][prim["indices"]]
+    kinds = {5121: "B", 5123: "H", 5125: "I", 5126: "f"}
+
+    def where(acc):
         view = doc["bufferViews"][acc["bufferView"]]
-        fmt = {5121: "B", 5123: "H", 5125: "I"}[acc["componentType"]]
-        start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
-        idx = list(struct.unpack_from(f"<{acc['count']}{fmt}", blob, start))
+        n = sizes[acc["type"]]
+        fmt = kinds[acc["componentType"]]
+        stride = view.get("byteStride", struct.calcsize(fmt) * n)
+        return view.get("byteOffset", 0) + acc.get("byteOffset", 0), stride, f"<{n}{fmt}"
+
+    def read(acc):
+        start, stride, fmt = where(acc)
+        return [list(struct.unpack_from(fmt, blob, start + i * stride)) for i in range(acc["count"])]
+
+    def write(acc, rows):
+        start, stride, fmt = where(acc)
+        for i, row in enumerate(rows):
+            struct.pack_into(fmt, blob, start + i * stride, *row)
+
+    for prim in (p for m in doc["meshes"] for p in m["primitives"]):
+        names = sorted(prim["attributes"])
+        columns = []
+        for name in names:
+            acc = doc["accessors"][prim["attributes"][name]]
+            rows = read(acc)
+            if acc["componentType"] == 5126:
+                rows = [[round(v / GRID) * GRID for v in row] for row in rows]
+            columns.append(rows)
+        count = len(columns[0])
+        order = sorted(range(count), key=lambda v: [columns[names.index("POSITION")][v]] +
+                       [c[v] for c in columns])
+        new_index = [0] * count
+        for new, old in enumerate(order):
+            new_index[old] = new
+        for name, rows in zip(names, columns):
+            acc = doc["accessors"][prim["attributes"][name]]
+            moved = [rows[old] for old in order]
+            write(acc, moved)
+            if "min" in acc:
+                acc["min"] = [min(r[k] for r in moved) for k in range(len(moved[0]))]
+                acc["max"] = [max(r[k] for r in moved) for k in range(len(moved[0]))]
+        acc = doc["accessors"][prim["indices"]]
+        idx = [new_index[i[0]] for i in read(acc)]
         tris = []
         for k in range(0, len(idx) - 2, 3):
             t = idx[k:k + 3]
             r = t.index(min(t))
-            tris.append(tuple(t[r:] + t[:r]))
+            tris.append(t[r:] + t[:r])
         tris.sort()
-        struct.pack_into(f"<{acc['count']}{fmt}", blob, start, *[i for t in tris for i in t])
-    for acc in doc["accessors"]:
-        if acc["componentType"] != 5126:
-            continue
-        view = doc["bufferViews"][acc["bufferView"]]
-        n = sizes[acc["type"]]
-        stride = view.get("byteStride", 4 * n)
-        start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
-        lo, hi = [math.inf] * n, [-math.inf] * n
-        for i in range(acc["count"]):
-            at = start + i * stride
-            vals = [round(v / GRID) * GRID for v in struct.unpack_from(f"<{n}f", blob, at)]
-            struct.pack_into(f"<{n}f", blob, at, *vals)
-            lo = [min(a, b) for a, b in zip(lo, vals)]
-            hi = [max(a, b) for a, b in zip(hi, vals)]
-        if "min" in acc:
-            acc["min"], acc["max"] = lo, hi
+        write(acc, [[i] for t in tris for i in t])
     text = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
     text += b" " * (-len(text) % 4)
     out = bytearray(b"glTF") + struct.pack("<II", 2, 12 + 8 + len(text) + 8 + len(blob))
