@@ -24,7 +24,7 @@ ASSETS = os.path.join(ROOT, "assets")
 VERTEX_LIT = "models/VertexLit"
 THIN = 0.22  # a small part thinner than this (m) on any axis gets a touch box of at least this size there
 SMALL = 0.8
-CHEER = "finish"
+CHEER = "giggle"  # the finish button already plays "finish"
 
 
 def read_glb(rel):

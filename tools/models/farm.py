@@ -93,7 +93,7 @@ def pig():
     m.part("Legs", legs((-0.45, 0.45), (-0.3, 0.3), 0.16, 0.42, 0.5), pivot=(0, 0, 0.3))
     m.part("Trotters", [tube((x, y, 0.06), 0.17, 0.12) for x in (-0.45, 0.45) for y in (-0.3, 0.3)], pivot=(0, 0, 0.06))
     m.part("Tail", [ring((0.86, 0, 1.0), 0.12, 0.045, rot=(90, 0, 0))], pivot=(0.74, 0, 1.0))
-    m.part("Belly", [ball((0, 0.0, 0.48), (1.0, 0.8, 0.4))], pivot=(0, 0, 0.48))
+    m.part("Belly", [ball((0, 0.25, 0.5), (1.0, 0.7, 0.45))], pivot=(0, 0.25, 0.5))
     m.detail("Eyes", face((0, 0, 0), spread=0.17, eye=0.12, smile=False), at=(-0.95, 0.3, 1.25), turn=25,
              parent="Head")
     m.detail("Smile", face((0, 0, 0), spread=0.14, eye=0.1, smile=True)[4:] +
