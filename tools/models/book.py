@@ -306,6 +306,32 @@ def settle(path):
         for i, row in enumerate(rows):
             struct.pack_into(fmt, blob, start + i * stride, *row)
 
+    def own_copy(index):
+        """A copy of accessor `index` and its data, for a primitive that shares it with another: the
+        exporter shares one index list between meshes of the same shape, which are sorted apart here."""
+        acc = dict(doc["accessors"][index])
+        view = dict(doc["bufferViews"][acc["bufferView"]])
+        start = view.get("byteOffset", 0)
+        blob.extend(b"\x00" * (-len(blob) % 4))
+        view["byteOffset"] = len(blob)
+        blob.extend(blob[start:start + view["byteLength"]])
+        doc["bufferViews"].append(view)
+        acc["bufferView"] = len(doc["bufferViews"]) - 1
+        doc["accessors"].append(acc)
+        return len(doc["accessors"]) - 1
+
+    seen = set()
+    for prim in (p for m in doc["meshes"] for p in m["primitives"]):
+        for name in sorted(prim["attributes"]):
+            if prim["attributes"][name] in seen:
+                prim["attributes"][name] = own_copy(prim["attributes"][name])
+            seen.add(prim["attributes"][name])
+        if prim["indices"] in seen:
+            prim["indices"] = own_copy(prim["indices"])
+        seen.add(prim["indices"])
+    blob.extend(b"\x00" * (-len(blob) % 4))
+    doc["buffers"][0]["byteLength"] = len(blob)
+
     for prim in (p for m in doc["meshes"] for p in m["primitives"]):
         names = sorted(prim["attributes"])
         columns = []

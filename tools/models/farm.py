@@ -90,10 +90,11 @@ def pig():
     m.detail("Nostrils", [ball((-0.98 + s * 0.07, 0.53, 0.97), (0.05, 0.03, 0.07), color="#7a1f2b") for s in (-1, 1)])
     m.part("Ears", [tube((-0.78 + s * 0.3, -0.05, 1.45), 0.16, 0.25, top=0.02, rot=(0, s * 30, 0)) for s in (-1, 1)],
            pivot=(-0.78, 0, 1.45))
-    m.part("Legs", legs((-0.45, 0.45), (-0.3, 0.3), 0.16, 0.42, 0.5), pivot=(0, 0, 0.3))
-    m.part("Trotters", [tube((x, y, 0.06), 0.17, 0.12) for x in (-0.45, 0.45) for y in (-0.3, 0.3)], pivot=(0, 0, 0.06))
+    m.part("Legs", legs((-0.45, 0.45), (-0.38, 0.38), 0.16, 0.42, 0.5), pivot=(0, 0, 0.3))
+    m.part("Trotters", [tube((x, y + 0.04, 0.07), 0.19, 0.14) for x in (-0.45, 0.45) for y in (-0.38, 0.38)],
+           pivot=(0, 0, 0.07))
     m.part("Tail", [ring((0.86, 0, 1.0), 0.12, 0.045, rot=(90, 0, 0))], pivot=(0.74, 0, 1.0))
-    m.part("Belly", [ball((0, 0.25, 0.5), (1.0, 0.7, 0.45))], pivot=(0, 0.25, 0.5))
+    m.part("Belly", [ball((0, 0.18, 0.52), (1.0, 0.6, 0.42))], pivot=(0, 0.18, 0.52))
     m.detail("Eyes", face((0, 0, 0), spread=0.17, eye=0.12, smile=False), at=(-0.95, 0.3, 1.25), turn=25,
              parent="Head")
     m.detail("Smile", face((0, 0, 0), spread=0.14, eye=0.1, smile=True)[4:] +
