@@ -21,9 +21,9 @@ bool StrongBlue(uint8_t r, uint8_t g, uint8_t b) {
     return b > 150 && r < 90 && g < 170 && b > g + 50;
 }
 
-// Blue pixels around the object being painted. The fox's body, the part the click paints, shows about
-// 3,500 of them at this size; before the click there are none.
-constexpr int kPaintedPixels = 2000;
+// Blue pixels around the object being painted. The click lands on the fox's body (about 3,500 of them at
+// this size) or, as the fox looks around, on its muzzle (about 1,100); before the click there are none.
+constexpr int kPaintedPixels = 800;
 int BlueAroundCentre(const Shot& shot) {
     return shot.Count(420, 80, 860, 450, StrongBlue);
 }
