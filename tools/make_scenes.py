@@ -668,28 +668,6 @@ COLOR_HEX = {
 }
 
 
-class Part:
-    def __init__(self, name, prim, pos, rot=None, scale=1.0, deco=None):
-        self.name, self.prim, self.pos, self.rot, self.scale, self.deco = name, prim, pos, rot, scale, deco or []
-
-
-class Thing:
-    """A colourable object: root position (its visual centre), yaw, parts and non-fill details."""
-
-    def __init__(self, kind, pos, yaw, parts, details=()):
-        self.kind, self.pos, self.yaw, self.parts, self.details = kind, pos, yaw, parts, list(details)
-
-
-def part_object(p, thing_copy=False):
-    comps = mesh(p.prim) + [comp("MeshRenderer", sharedMaterials=[COLOURING]), PRIM_COLLIDER[p.prim](),
-                            comp("PartTouch", time=0.9, timeMultiplier=2.5)]
-    return obj(p.name, p.pos, p.rot, p.scale, comps)
-
-
-def detail_objects(details):
-    return [shape(n, prim, lit(c), pos, rot, sc, tag="NonFill") for n, prim, pos, rot, sc, c in details]
-
-
 def colourable(name, thing, order, ctrl, tpl, spawner=None):
     root = obj(name, thing.pos, [0, thing.yaw, 0])
     f = dict(idActivation=order, startTrigger=anim_record(root, "Start"), endTrigger=anim_record(root, "Finish"),
@@ -703,10 +681,7 @@ def colourable(name, thing, order, ctrl, tpl, spawner=None):
         comp("Animator", controller=ctrl["object"]),
         comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.2, 0.2, 0.2], "time": 0.6, "movementQt": 2}],
              play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
-    if isinstance(thing, scenes_models.ModelThing):
-        return scenes_models.place(sys.modules[__name__], root, thing)
-    root["children"] = [part_object(p) for p in thing.parts] + detail_objects(thing.details)
-    return root
+    return scenes_models.place(sys.modules[__name__], root, thing)
 
 
 def reaction_target(name, pos, yaw, shapes, collider, ctrl, tpl):
@@ -897,9 +872,8 @@ def level(world, desc, ctrl, tpl):
     copies = []
     for k, (src, pos, yaw) in enumerate(desc["copies"]):
         t = things[src]
-        moved = t.moved(pos, yaw) if isinstance(t, scenes_models.ModelThing) else Thing(t.kind, pos, yaw, t.parts, t.details)
-        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), moved, -1, ctrl, tpl,
-                                 spawner=objs[src]))
+        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), t.moved(pos, yaw), -1,
+                                 ctrl, tpl, spawner=objs[src]))
 
     # Poses: the start, one stop per object (with a waypoint where the flight would cut through), the end.
     poses, order = [], 0

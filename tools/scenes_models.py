@@ -97,8 +97,6 @@ def check_things(world, things):
     if len(things) < 6:
         problems.append(f"{len(things)} objects to colour, at least 6 wanted")
     for i, t in enumerate(things):
-        if not isinstance(t, ModelThing):
-            continue
         names = t.model.part_names
         if not 4 <= len(names) <= 10:
             problems.append(f"Object{i + 1} ({t.rel}): {len(names)} parts, 4 to 10 wanted")
@@ -123,8 +121,6 @@ class ModelThing:
         self.model = info(rel)
         self.ground = list(ground)
         self.pos = [ground[0], ground[1] + self.model.centre * scale, ground[2]]
-        self.parts = [type("P", (), {"name": n}) for n in self.model.part_names]
-        self.details = []
 
     def moved(self, ground, yaw):
         return ModelThing(self.kind, self.rel, ground, yaw, self.scale)
