@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import book  # noqa: E402
-from book import ball, box, face, ring, tube  # noqa: E402
+from book import ball, face, ring, tube  # noqa: E402
 
 W = "models/forest/"
 
