@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "engine/gpu/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -153,6 +155,14 @@ Autoplay::Autoplay(Engine::Runtime& runtime, AutoplayOptions options)
 }
 
 Autoplay::~Autoplay() = default;
+
+int64_t FrameCostShare(std::vector<int64_t> costs, double share) {
+    if (costs.empty()) return 0;
+    std::sort(costs.begin(), costs.end());
+    const double at = std::clamp(share, 0.0, 1.0) * static_cast<double>(costs.size());
+    const size_t index = std::min(costs.size() - 1, static_cast<size_t>(std::max(0.0, std::ceil(at) - 1.0)));
+    return costs[index];
+}
 
 AutoplayResult Autoplay::Run() {
     AutoplayResult result;
@@ -591,6 +601,11 @@ void Autoplay::Frame() {
     runtime_.Step(dt);
     ++frames_;
     gameSeconds_ += dt;
+    if (!worlds_.empty() && ActiveSceneName() == worlds_.back().world &&
+        Engine::FrameStats::Last().drawCalls) {
+        worlds_.back().drawCalls.push_back(Engine::FrameStats::Last().drawCalls);
+        worlds_.back().triangles.push_back(Engine::FrameStats::Last().triangles);
+    }
     if (phases_) phases_->Sample();
     const auto& lines = log_->Lines();
     for (; logShown_ < lines.size(); ++logShown_)

@@ -24,6 +24,7 @@
 // and the state sampled each frame, repeats collapsed), from the press of the world's play button on.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -65,7 +66,14 @@ struct WorldResult {
     std::string photo;       // path of the photo in the album
     double loadMs = 0.0;     // wall time of the frame that activated the level scene
     int frames = 0;
+    // What each drawn frame of the level scene cost (Engine::FrameStats), in frame order.
+    std::vector<int> drawCalls;
+    std::vector<int64_t> triangles;
 };
+
+// The cost that `share` (0..1) of the frames stay at or under: 0.95 gives the 95th percentile; 0 when
+// no frame was drawn.
+int64_t FrameCostShare(std::vector<int64_t> costs, double share);
 
 struct AutoplayResult {
     bool ok = false;

@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
         "worbel-colors: played %zu world(s) in %d frames (%.1f s of game time, %.1f s wall, %.1f fps)\n",
         result.worlds.size(), result.frames, result.gameSeconds, result.wallSeconds,
         result.wallSeconds > 0.0 ? result.frames / result.wallSeconds : 0.0);
+    for (const App::WorldResult& w : result.worlds)
+        std::printf(
+            "worbel-colors: %s: 95 %% of %zu level frames drew at most %lld draw calls and %lld triangles\n",
+            w.world.c_str(), w.drawCalls.size(),
+            static_cast<long long>(App::FrameCostShare({w.drawCalls.begin(), w.drawCalls.end()}, 0.95)),
+            static_cast<long long>(App::FrameCostShare(w.triangles, 0.95)));
     std::printf("worbel-colors: photos in %s\n", StudioWorbel::WorbelColors::Galerie::AlbumPath().c_str());
     if (!options.outDir.empty()) std::printf("worbel-colors: screenshots in %s\n", options.outDir.c_str());
     return 0;

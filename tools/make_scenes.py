@@ -17,8 +17,10 @@ import sys
 
 import make_icons
 import scenes_menu_showcase
+import scenes_models
 import scenes_music
 import scenes_players
+import scenes_worlds
 import scenes_ui_shell
 from scenes_child_ui import answer_taps, every_pair_rules, hold_to_delete, photo_flight, pickable_result, picture, \
     preload_icons, with_icon
@@ -647,37 +649,6 @@ COLOR_HEX = {
 }
 
 
-class Part:
-    def __init__(self, name, prim, pos, rot=None, scale=1.0, deco=None):
-        self.name, self.prim, self.pos, self.rot, self.scale, self.deco = name, prim, pos, rot, scale, deco or []
-
-
-class Thing:
-    """A colourable object: root position (its visual centre), yaw, parts and non-fill details."""
-
-    def __init__(self, kind, pos, yaw, parts, details=()):
-        self.kind, self.pos, self.yaw, self.parts, self.details = kind, pos, yaw, parts, list(details)
-
-
-def eyes(pos, spread, size=0.12, axis="z"):
-    out = []
-    for i, s in enumerate((-1, 1)):
-        p = list(pos)
-        p[2 if axis == "z" else 0] += s * spread
-        out.append(("Eye" + ("L" if i == 0 else "R"), "Sphere", p, None, size, "#1b1b1e"))
-    return out
-
-
-def part_object(p, thing_copy=False):
-    comps = mesh(p.prim) + [comp("MeshRenderer", sharedMaterials=[COLOURING]), PRIM_COLLIDER[p.prim](),
-                            comp("PartTouch", time=0.9, timeMultiplier=2.5)]
-    return obj(p.name, p.pos, p.rot, p.scale, comps)
-
-
-def detail_objects(details):
-    return [shape(n, prim, lit(c), pos, rot, sc, tag="NonFill") for n, prim, pos, rot, sc, c in details]
-
-
 def colourable(name, thing, order, ctrl, tpl, spawner=None):
     root = obj(name, thing.pos, [0, thing.yaw, 0])
     f = dict(idActivation=order, startTrigger=anim_record(root, "Start"), endTrigger=anim_record(root, "Finish"),
@@ -691,8 +662,7 @@ def colourable(name, thing, order, ctrl, tpl, spawner=None):
         comp("Animator", controller=ctrl["object"]),
         comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.2, 0.2, 0.2], "time": 0.6, "movementQt": 2}],
              play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
-    root["children"] = [part_object(p) for p in thing.parts] + detail_objects(thing.details)
-    return root
+    return scenes_models.place(sys.modules[__name__], root, thing)
 
 
 def reaction_target(name, pos, yaw, shapes, collider, ctrl, tpl):
@@ -894,8 +864,8 @@ def level(world, desc, ctrl, tpl):
     copies = []
     for k, (src, pos, yaw) in enumerate(desc["copies"]):
         t = things[src]
-        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)),
-                                 Thing(t.kind, pos, yaw, t.parts, t.details), -1, ctrl, tpl, spawner=objs[src]))
+        copies.append(colourable(f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), t.moved(pos, yaw), -1,
+                                 ctrl, tpl, spawner=objs[src]))
 
     # Poses: the start, one stop per object (with a waypoint where the flight would cut through), the end.
     poses, order = [], 0
@@ -964,54 +934,10 @@ def level(world, desc, ctrl, tpl):
     return objects
 
 
-def c_(name):
-    return COLOR_HEX[name]
-
-
 def forest_world():
-    def decor(ctrl, tpl, cam):
-        out = []
-        for i, (x, z, s) in enumerate([(-9, 9, 1.3), (-5, 11, 1.0), (0, 12, 1.5), (5, 11, 1.1), (9.5, 8.5, 1.4),
-                                       (-11, 3, 1.1), (11, 2.5, 1.0), (-7.5, -2, 0.8), (8, -3, 0.9)]):
-            out.append(obj(f"Pine{i}", [x, 0, z], scale=s,
-                           comps=[comp("Animator", controller=ctrl["sway"]), comp("RandomTimeAnimation")],
-                           children=[shape("Trunk", "Cylinder", lit("#7f5539"), [0, 0.5, 0], scale=[0.35, 0.5, 0.35]),
-                                     shape("Low", "Cone", lit("#2d6a4f"), [0, 1.6, 0], scale=[2.0, 1.6, 2.0]),
-                                     shape("High", "Cone", lit("#40916c"), [0, 2.6, 0], scale=[1.4, 1.3, 1.4])]))
-        for i, (x, z, col) in enumerate([(-2, -3, "#ff5d8f"), (2.5, -3.5, "#ffd60a"), (-5, 0, "#c77dff"),
-                                         (5.5, 4, "#ff5d8f"), (-1, 6, "#ffd60a"), (1.5, 0.5, "#ffffff")]):
-            out.append(obj(f"Flower{i}", [x, 0, z], children=[
-                shape("Stem", "Cylinder", lit("#52b788"), [0, 0.2, 0], scale=[0.05, 0.2, 0.05]),
-                shape("Bloom", "Sphere", lit(col), [0, 0.45, 0], scale=0.25),
-                shape("Heart", "Sphere", lit("#ffb703"), [0, 0.45, -0.1], scale=0.1)]))
-        for i, (x, z) in enumerate([(-6.5, 1), (6.2, 6.5)]):
-            out.append(shape(f"Rock{i}", "Sphere", lit("#adb5bd"), [x, 0.2, z], scale=[1.2, 0.6, 1.0]))
-        return out
-
-    tree = Thing("Tree", [-3.4, 1.6, 1.2], 0, [
-        Part("Trunk", "Cylinder", [0, -0.8, 0], scale=[0.45, 0.8, 0.45]),
-        Part("Crown", "Sphere", [0, 0.55, 0], scale=[2.0, 1.7, 2.0]),
-        Part("Top", "Sphere", [0, 1.55, 0], scale=[1.1, 1.0, 1.1])],
-        [("Apple1", "Sphere", [-0.55, 0.35, -0.85], None, 0.22, "#e63946"),
-         ("Apple2", "Sphere", [0.6, 0.75, -0.8], None, 0.22, "#e63946")])
-    mushroom = Thing("Mushroom", [0, 0.9, 3.2], 0, [
-        Part("Stem", "Cylinder", [0, -0.45, 0], scale=[0.55, 0.45, 0.55]),
-        Part("Cap", "Sphere", [0, 0.2, 0], scale=[1.7, 0.85, 1.7]),
-        Part("Dot", "Sphere", [0, 0.58, 0], scale=[0.5, 0.22, 0.5])],
-        eyes([0, -0.35, -0.26], 0.13, 0.1, axis="x"))
-    fox = Thing("Fox", [3.3, 0.6, 1.0], -40, [
-        Part("Body", "Capsule", [0.1, 0, 0], [0, 0, 90], [0.7, 0.6, 0.7]),
-        Part("Head", "Sphere", [-0.75, 0.4, 0], scale=0.75),
-        Part("EarLeft", "Cone", [-0.85, 0.88, -0.18], scale=[0.24, 0.38, 0.2]),
-        Part("EarRight", "Cone", [-0.85, 0.88, 0.18], scale=[0.24, 0.38, 0.2]),
-        Part("Tail", "Capsule", [0.85, 0.25, 0], [0, 0, -55], [0.32, 0.42, 0.32])],
-        eyes([-1.05, 0.5, 0], 0.16, 0.1) + [("Nose", "Sphere", [-1.12, 0.35, 0], None, 0.09, "#1b1b1e"),
-                                            ("PawFront", "Sphere", [-0.45, -0.42, 0], None, [0.25, 0.18, 0.45], "#3d2b1f"),
-                                            ("PawBack", "Sphere", [0.5, -0.42, 0], None, [0.25, 0.18, 0.45], "#3d2b1f")])
     return {
         "sky": "#a8dadc", "ground_y": 0.0, "ground_material": lit("#74c69d"), "shadow": lit("#40916c", "Unlit"),
-        "shadows": True, "accent": "#2a9d8f", "things": [tree, mushroom, fox],
-        "copies": [(0, [-6.8, 1.6, 5.0], 0), (0, [6.8, 1.6, 6.0], 30)],
+        "shadows": True, "accent": "#2a9d8f",
         "extra_colors": ["Pink", "Brown"],
         "rules": [("Pink", "Red", "White"), ("Brown", "Red", "Black"), ("Brown", "Orange", "Black")],
         "reaction": {"name": "Bush", "pos": [-1.2, 0.45, -2.3], "collider": comp("SphereCollider", radius=0.8),
@@ -1019,176 +945,52 @@ def forest_world():
                                 ("Leaf2", "Sphere", [0.55, -0.1, 0.1], None, 0.75, "#40916c"),
                                 ("Leaf3", "Sphere", [-0.55, -0.1, 0.1], None, 0.7, "#2d6a4f"),
                                 ("Berry1", "Sphere", [0.1, 0.3, -0.45], None, 0.15, "#e63946"),
-                                ("Berry2", "Sphere", [-0.3, 0.05, -0.45], None, 0.15, "#e63946")]},
-        "decor": decor}
+                                ("Berry2", "Sphere", [-0.3, 0.05, -0.45], None, 0.15, "#e63946")]}}
 
 
 def underwater_world():
     gy = -5.0
-
-    def decor(ctrl, tpl, cam):
-        out = []
-        for i, (x, z, h) in enumerate([(-7, 6, 1.6), (-6, 7.5, 1.1), (6.5, 7, 1.8), (7.5, 5, 1.2), (-9, 1, 1.4),
-                                       (9, 0, 1.0), (-2, 9, 1.5), (2.5, 9.5, 1.2)]):
-            out.append(shape(f"Seaweed{i}", "Capsule", lit("#2d6a4f" if i % 2 else "#40916c"), [x, gy + h, z],
-                             scale=[0.3, h, 0.3], extra=[comp("Animator", controller=ctrl["sway"]),
-                                                         comp("RandomTimeAnimation")]))
-        for i, (x, z, s, col) in enumerate([(-5, -1, 1.0, "#8d99ae"), (5.5, 3, 1.4, "#6c757d"), (-3, 7, 0.8, "#adb5bd")]):
-            out.append(shape(f"Rock{i}", "Sphere", lit(col), [x, gy + 0.2, z], scale=[1.4 * s, 0.8 * s, 1.1 * s]))
-        for i, (y, col, sp) in enumerate([(-2.0, "#ffb703", 0.6), (1.0, "#f72585", 0.45), (-0.5, "#4cc9f0", 0.5)]):
-            out.append(obj(f"SwimmingFish{i}", [-4 + 4 * i, y, 0],
-                           comps=[comp("TestFishMovement", speed=sp, rotateSpeed=2)], children=[
-                               shape("Body", "Sphere", lit(col), [0, 0, 0], scale=[0.7, 0.4, 0.25]),
-                               shape("Tail", "Cone", lit(col), [0.42, 0, 0], [0, 0, 90], [0.35, 0.3, 0.12])]))
-        out.append(obj("Bubbles", [1.5, gy + 0.2, 6], [-90, 0, 0], comps=[
-            comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.6, 1.2],
-                 startSize=[0.1, 0.3], startColor=hexrgba("#e0fbfc", 0.8), simulationSpace="World",
-                 rateOverTime=4, shapeType="Cone", angle=10, radius=0.4, playOnAwake=True),
-            comp("ParticleSystemRenderer", material="@materials/Sparkle")]))
-        out.append(obj("Bubbles2", [-6.5, gy + 0.2, 2], [-90, 0, 0], comps=[
-            comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.5, 1.0],
-                 startSize=[0.1, 0.25], startColor=hexrgba("#e0fbfc", 0.8), simulationSpace="World",
-                 rateOverTime=3, shapeType="Cone", angle=10, radius=0.3, playOnAwake=True),
-            comp("ParticleSystemRenderer", material="@materials/Sparkle")]))
-        return out
-
-    fish = Thing("Fish", [-3.4, gy + 1.7, -1.2], -20, [
-        Part("Body", "Sphere", [0, 0, 0], scale=[1.7, 1.1, 0.75]),
-        Part("Tail", "Cone", [1.05, 0, 0], [0, 0, 90], [0.9, 0.65, 0.3]),
-        Part("Fin", "Cone", [0.1, 0.6, 0], scale=[0.6, 0.5, 0.2]),
-        Part("Lips", "Sphere", [-0.85, -0.1, 0], scale=[0.25, 0.2, 0.3])],
-        eyes([-0.5, 0.18, 0], 0.33, 0.16))
-    turtle = Thing("Turtle", [0, gy + 0.7, 3.2], -10, [
-        Part("Shell", "Sphere", [0, 0.1, 0], scale=[1.9, 1.0, 1.5]),
-        Part("Head", "Sphere", [-1.15, 0.1, 0], scale=0.6),
-        Part("FrontFlippers", "Capsule", [-0.5, -0.25, 0], [90, 0, 0], [0.3, 1.0, 0.18]),
-        Part("BackFlippers", "Capsule", [0.55, -0.3, 0], [90, 0, 0], [0.25, 0.8, 0.16])],
-        eyes([-1.4, 0.2, 0], 0.17, 0.1))
-    coral = Thing("Coral", [3.4, gy + 1.0, -0.8], 0, [
-        Part("Stem", "Cylinder", [0, -0.3, 0], scale=[0.35, 0.7, 0.35]),
-        Part("BranchLeft", "Cylinder", [-0.45, 0.55, 0], [0, 0, 35], [0.24, 0.55, 0.24]),
-        Part("BranchRight", "Cylinder", [0.45, 0.7, 0], [0, 0, -35], [0.24, 0.6, 0.24]),
-        Part("Bulb", "Sphere", [0, 0.75, 0], scale=0.5)])
     return {
         "sky": "#1e6091", "ground_y": gy, "accent": "#0077b6",
         "ground_material": lit("#f2d49b", "Unlit", "materials/textures/caustic_0.png", [6, 6]),
         "ground_extra": [comp("WaterEffect", fps=6, frames=[f"@materials/textures/caustic_{i}.png" for i in range(4)])],
-        "things": [fish, turtle, coral], "copies": [(0, [-6.5, gy + 3.2, 5.0], 20), (0, [6.2, gy + 2.6, 4.5], 200)],
         "extra_colors": ["SkyBlue", "Navy"],
         "rules": [("SkyBlue", "Blue", "White"), ("Navy", "Blue", "Black")],
         "reaction": {"name": "Clam", "pos": [-1.2, gy + 0.35, -2.6], "yaw": 20,
                      "collider": comp("BoxCollider", size=[1.6, 0.9, 1.4]),
                      "shapes": [("Lower", "Sphere", [0, -0.1, 0], None, [1.4, 0.35, 1.2], "#f4acb7"),
                                 ("Upper", "Sphere", [0, 0.15, 0.15], [-25, 0, 0], [1.4, 0.35, 1.2], "#ffcad4"),
-                                ("Pearl", "Sphere", [0, 0.1, -0.2], None, 0.35, "#ffffff")]},
-        "decor": decor}
+                                ("Pearl", "Sphere", [0, 0.1, -0.2], None, 0.35, "#ffffff")]}}
 
 
 def candy_world():
-    def decor(ctrl, tpl, cam):
-        out = [shape("CandyRiver", "Cube", lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
-                     [0, 0.03, 9], scale=[30, 0.08, 2.6],
-                     extra=[comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
-        for i, (x, z, h) in enumerate([(-8, 6, 1.6), (8.5, 5, 2.0), (-10, 0, 1.3), (10, -1, 1.5)]):
-            out.append(obj(f"CandyCane{i}", [x, 0, z], children=[
-                shape("Pole", "Cylinder", lit("#ffffff", "Lit", "materials/textures/cane.png", [1, 3]), [0, h, 0],
-                      scale=[0.3, h, 0.3]),
-                shape("Hook", "Torus", lit("#e63946"), [0.35, 2 * h, 0], [90, 0, 0], 0.8)]))
-        for i, (x, z, col) in enumerate([(-5.5, 0, "#f15bb5"), (5.8, 3.5, "#00bbf9"), (-2.5, 7, "#fee440"),
-                                         (3, 7.2, "#00f5d4"), (-7, 3.5, "#9b5de5")]):
-            out.append(shape(f"Gumdrop{i}", "Cone", lit(col), [x, 0.45, z], scale=[1.0, 0.9, 1.0]))
-        for i, (x, y, z) in enumerate([(-6, 6, 10), (6, 7, 11), (0, 8, 12)]):
-            out.append(shape(f"CottonCloud{i}", "Sphere", lit("#ffc8dd"), [x, y, z], scale=[3, 1.3, 1.3],
-                             extra=[comp("CameraFacingBillboard", m_Camera=ref(cam))]))
-        return out
-
-    cupcake = Thing("Cupcake", [-3.4, 0.75, 1.2], 0, [
-        Part("Cup", "Cylinder", [0, -0.38, 0], scale=[1.2, 0.38, 1.2]),
-        Part("Frosting", "Sphere", [0, 0.2, 0], scale=[1.45, 0.85, 1.45]),
-        Part("Swirl", "Sphere", [0, 0.68, 0], scale=[0.8, 0.55, 0.8]),
-        Part("Cherry", "Sphere", [0, 1.08, 0], scale=0.32)])
-    lollipop = Thing("Lollipop", [0, 2.1, 3.4], 0, [
-        Part("Stick", "Cylinder", [0, -1.05, 0], scale=[0.13, 1.05, 0.13]),
-        Part("Candy", "Cylinder", [0, 0.6, 0], [90, 0, 0], [1.7, 0.14, 1.7]),
-        Part("Ring", "Torus", [0, 0.6, -0.16], [90, 0, 0], 1.25)])
-    icecream = Thing("IceCream", [3.3, 1.05, 1.0], 0, [
-        Part("Cone", "Cone", [0, -0.4, 0], [180, 0, 0], [0.95, 1.3, 0.95]),
-        Part("Scoop", "Sphere", [0, 0.4, 0], scale=1.0),
-        Part("TopScoop", "Sphere", [0, 1.05, 0], scale=0.8)])
     return {
         "sky": "#e2cfea", "ground_y": 0.0, "ground_material": lit("#ffafcc"), "accent": "#f15bb5",
-        "things": [cupcake, lollipop, icecream],
-        "copies": [(0, [-6.5, 0.75, 5.0], 0), (1, [6.5, 2.1, 5.5], 0)],
         "extra_colors": ["Pink", "Lilac"],
         "rules": [("Pink", "Red", "White"), ("Lilac", "Purple", "White")],
         "reaction": {"name": "Donut", "pos": [-1.2, 0.3, -2.4], "collider": comp("BoxCollider", size=[1.4, 0.5, 1.4]),
                      "shapes": [("Ring", "Torus", [0, 0, 0], None, 1.6, "#d4a373"),
-                                ("Icing", "Torus", [0, 0.1, 0], None, [1.55, 0.8, 1.55], "#ff70a6")]},
-        "decor": decor}
+                                ("Icing", "Torus", [0, 0.1, 0], None, [1.55, 0.8, 1.55], "#ff70a6")]}}
 
 
 def farm_world():
-    def decor(ctrl, tpl, cam):
-        out = []
-        for i in range(9):
-            x = -8 + 2 * i
-            out.append(obj(f"Fence{i}", [x, 0, 9], children=[
-                shape("Post", "Cube", lit("#bc6c25"), [0, 0.5, 0], scale=[0.2, 1.0, 0.2]),
-                shape("Rail", "Cube", lit("#dda15e"), [1.0, 0.65, 0], scale=[2.0, 0.15, 0.1])]))
-        for i, (x, y, z) in enumerate([(-6, 6.5, 12), (3, 7.5, 13), (9, 6, 11)]):
-            out.append(obj(f"Cloud{i}", [x, y, z], comps=[comp("CameraFacingBillboard", m_Camera=ref(cam))], children=[
-                shape("Puff1", "Sphere", lit("#ffffff"), [0, 0, 0], scale=[2.0, 1.3, 0.8]),
-                shape("Puff2", "Sphere", lit("#ffffff"), [1.1, -0.2, 0], scale=[1.5, 1.0, 0.7]),
-                shape("Puff3", "Sphere", lit("#ffffff"), [-1.1, -0.25, 0], scale=[1.4, 0.9, 0.7])]))
-        out.append(shape("Sun", "Sphere", lit("#ffd60a", "Unlit"), [-9, 9, 16], scale=2.5))
-        out.append(obj("Sign", [6.5, 0, -1.5], [0, -20, 0], children=[
-            shape("Post", "Cylinder", lit("#bc6c25"), [0, 0.6, 0], scale=[0.12, 0.6, 0.12]),
-            shape("Board", "Quad", lit("#ffffff", "Unlit", "materials/textures/sign_sheet.png"), [0, 1.6, -0.08],
-                  scale=[1.1, 1.1, 1], extra=[comp("AnimateUV", Columns=2, Rows=2, FramesPerSecond=1.5, RunOnce=False)])]))
-        for i, (x, z) in enumerate([(-7, 2), (7.5, 4), (-3, 7)]):
-            out.append(shape(f"Bale{i}", "Cylinder", lit("#e9c46a"), [x, 0.45, z], [0, 0, 90], [0.9, 0.6, 0.9]))
-        return out
-
-    barn = Thing("Barn", [-3.6, 1.0, 1.6], 20, [
-        Part("Walls", "Cube", [0, 0, 0], scale=[2.0, 2.0, 1.6]),
-        Part("Roof", "Cube", [0, 1.0, 0], [0, 0, 45], [1.45, 1.45, 1.7]),
-        Part("Door", "Cube", [0, -0.45, -0.82], scale=[0.75, 1.1, 0.06])],
-        [("Window", "Cube", [0, 0.55, -0.82], None, [0.45, 0.35, 0.05], "#fff3b0"),
-         ("DoorBarH", "Cube", [0, -0.45, -0.86], [0, 0, 50], [0.06, 1.2, 0.03], "#ffffff")])
-    cow = Thing("Cow", [0, 1.0, 3.4], 0, [
-        Part("Body", "Cube", [0, 0, 0], scale=[1.7, 0.85, 0.85]),
-        Part("Head", "Cube", [-1.05, 0.35, 0], scale=[0.6, 0.6, 0.55]),
-        Part("FrontLegs", "Cube", [-0.6, -0.7, 0], scale=[0.22, 0.6, 0.7]),
-        Part("BackLegs", "Cube", [0.6, -0.7, 0], scale=[0.22, 0.6, 0.7]),
-        Part("Spot", "Sphere", [0.25, 0.2, -0.4], scale=[0.6, 0.45, 0.12])],
-        eyes([-1.36, 0.45, 0], 0.15, 0.1) + [("Snout", "Cube", [-1.38, 0.2, 0], None, [0.1, 0.25, 0.45], "#ffb5a7"),
-                                             ("HornL", "Cone", [-1.05, 0.75, -0.2], None, [0.1, 0.25, 0.1], "#fff3b0"),
-                                             ("HornR", "Cone", [-1.05, 0.75, 0.2], None, [0.1, 0.25, 0.1], "#fff3b0")])
-    tractor = Thing("Tractor", [3.4, 0.75, 1.0], -30, [
-        Part("Hood", "Cube", [-0.3, 0, 0], scale=[1.6, 0.6, 0.9]),
-        Part("Cabin", "Cube", [0.5, 0.7, 0], scale=[0.8, 0.85, 0.85]),
-        Part("BigWheel", "Cylinder", [0.55, -0.15, 0], [90, 0, 0], [1.15, 0.58, 1.15]),
-        Part("SmallWheel", "Cylinder", [-0.75, -0.4, 0], [90, 0, 0], [0.7, 0.52, 0.7])],
-        [("Pipe", "Cylinder", [-0.6, 0.55, 0], None, [0.1, 0.3, 0.1], "#343a40"),
-         ("Pane", "Cube", [0.08, 0.8, 0], None, [0.04, 0.5, 0.7], "#bde0fe")])
     return {
         "sky": "#8ecae6", "ground_y": 0.0, "ground_material": lit("#95d5b2"), "accent": "#e76f51",
-        "things": [barn, cow, tractor],
-        "copies": [(1, [-6.8, 1.0, 5.5], 30), (1, [6.8, 1.0, 6.0], -150)],
         "extra_colors": ["Brown", "Cream"],
         "rules": [("Cream", "Yellow", "White"), ("Brown", "Orange", "Black"), ("Brown", "Red", "Green")],
         "reaction": {"name": "Haystack", "pos": [-1.2, 0.5, -2.4], "collider": comp("BoxCollider", size=[1.2, 1.0, 1.2]),
                      "shapes": [("Hay", "Cylinder", [0, 0, 0], None, [1.1, 0.5, 1.1], "#e9c46a"),
-                                ("Top", "Sphere", [0, 0.45, 0], None, [1.1, 0.5, 1.1], "#f4d35e")]},
-        "decor": decor}
+                                ("Top", "Sphere", [0, 0.45, 0], None, [1.1, 0.5, 1.1], "#f4d35e")]}}
 
 
 def main():
-    worlds = (("Forest", forest_world()), ("Underwater", underwater_world()), ("Candy", candy_world()),
-              ("Farm", farm_world()))
+    me = sys.modules[__name__]
+    worlds = (("Forest", scenes_worlds.forest(me, forest_world())), ("Underwater", scenes_worlds.underwater(me, underwater_world())), ("Candy", scenes_worlds.candy(me, candy_world())),
+              ("Farm", scenes_worlds.farm(me, farm_world())))
     for world, desc in worlds:  # before any file is written: a refused palette leaves the assets as they were
         names, _, result, variations = palette(desc["extra_colors"], desc["rules"])
         check_palette(world, names, BASE, DEFAULT_COLOR, result, variations)
+        scenes_models.check_things(world, desc["things"])
     written.extend(make_icons.make_icons())
     make_base_materials()
     make_textures()
@@ -1196,6 +998,7 @@ def main():
     tpl = make_templates()
     scenes_music.write_world_banks(write_json, [w for w, _ in worlds], LEVEL_CLIPS)
     scenes_players.write_assets(write_json)
+    scenes_models.write_assets(sys.modules[__name__])
     make_boot(ctrl)
     make_menu(ctrl, tpl, dict(worlds))
     for world, desc in worlds:
@@ -1208,5 +1011,5 @@ def main():
 if __name__ == "__main__":
     try:
         main()
-    except PaletteError as e:
+    except (PaletteError, scenes_models.ModelError) as e:
         raise SystemExit(f"make_scenes: {e}")

@@ -49,9 +49,32 @@ def showcase_piece(ms, thing, x):
     return ms.obj(thing.kind, [x, round(-lo[1] * s, 4), SLOT_Z], [0, thing.yaw, 0], s, children=parts + details)
 
 
+def model_piece(ms, thing, x):
+    """A world object made from a model: the model as a template, scaled into its slot and standing on the
+    page, each part a tappable menu piece with a box collider from its mesh's bounds."""
+    m = thing.model
+    width = max(m.hi[0] - m.lo[0], m.hi[2] - m.lo[2])
+    s = round(min(SLOT_WIDTH / max(width, 1e-3), SLOT_HEIGHT / max(m.height, 1e-3)), 4)
+    overrides = []
+    for path, (lo, hi) in m.parts:
+        centre = [round((hi[i] + lo[i]) / 2, 4) for i in range(3)]
+        size = [round(hi[i] - lo[i], 4) for i in range(3)]
+        overrides.append({"path": path, "components": [
+            ms.comp("BoxCollider", center=centre, size=size),
+            ms.comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)]})
+    overrides += [{"path": path, "tag": "NonFill"} for path, _ in m.details]
+    # The root at the model's visual centre, as in its level; "Pose" down so the feet meet the page.
+    overrides.append({"path": "Pose", "position": [0, round(-m.centre, 4), 0]})
+    root = ms.obj(thing.kind, [x, round(m.height / 2 * s, 4), SLOT_Z], [0, thing.yaw, 0], s)
+    root["template"] = thing.rel
+    root["overrides"] = overrides
+    return root
+
+
 def page_pieces(ms, desc):
     things = desc.get("showcase") or desc["things"][:len(SLOT_X)]
-    return [showcase_piece(ms, t, x) for t, x in zip(things, SLOT_X)]
+    return [model_piece(ms, t, x) if hasattr(t, "model") else showcase_piece(ms, t, x)
+            for t, x in zip(things, SLOT_X)]
 
 
 # The open book with its standing page, as the camera frames it: centre and half sizes (the sides wide

@@ -22,6 +22,7 @@ using Loader = Resources::Loader;
 struct Cache {
     std::map<std::string, std::string> texts;  // registered JSON texts
     std::unordered_map<std::string, Loader> loaders;
+    std::unordered_map<std::string, Resources::TemplateLoader> templateLoaders;
     std::unordered_map<std::string, Ref<GameObject>> templates;
     std::unordered_map<std::string, Object*> assets;
     std::vector<std::unique_ptr<Object>> owned;
@@ -103,6 +104,10 @@ void Resources::ClearRegisteredTexts() {
 
 void Resources::RegisterLoader(const std::string& extension, Loader loader) {
     C().loaders[extension] = std::move(loader);
+}
+
+void Resources::RegisterTemplateLoader(const std::string& extension, TemplateLoader loader) {
+    C().templateLoaders[extension] = std::move(loader);
 }
 
 Object* Resources::Adopt(std::unique_ptr<Object> asset) {
@@ -232,6 +237,23 @@ static GameObject* LoadTemplateOrThrow(const std::string& assetPath, LoadContext
     if (auto it = c.templates.find(assetPath); it != c.templates.end())
         if (GameObject* go = it->second.Get()) return go;
     LoadingGuard loading(assetPath, from);
+    if (const std::string ext = Extension(assetPath); !ext.empty() && ext != "json") {
+        auto loader = c.templateLoaders.find(ext);
+        if (loader == c.templateLoaders.end())
+            throw LoadError(assetPath, "", "", "no template loader for \"." + ext + "\" files");
+        if (!SafePath(assetPath))
+            throw LoadError(assetPath, "", "", "an asset path stays inside the assets folder");
+        std::string error;
+        GameObject* root = loader->second(Resources::FullPath(assetPath), assetPath, error);
+        if (!root) {
+            if (error.empty()) error = "cannot be loaded";
+            if (from)
+                from->Fail(LoadErrorKind::Missing, "cannot load template \"" + assetPath + "\": " + error);
+            throw LoadError(assetPath, "", "", error, LoadErrorKind::Missing);
+        }
+        c.templates[assetPath] = Ref<GameObject>(root);
+        return root;
+    }
     auto text = ReadJsonAsset(assetPath);
     if (!text) {
         missing = true;

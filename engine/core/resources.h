@@ -6,7 +6,8 @@
 // sounds, meshes) are read by loaders that engine modules register for their file extension, and are
 // addressed with the extension ("textures/wood.png").
 //
-// A template file holds one object entry under "object"; a data-asset file names its class under "type"
+// A template file holds one object entry under "object" (or is a file kind with a registered template
+// loader, such as a glTF model); a data-asset file names its class under "type"
 // beside its fields. Everything loaded is cached for the runtime's life; a file that fails to load is
 // reported (file, object, field) and yields nothing. A file that refers, directly or through others, to
 // one still being loaded is a cycle ("templates/A → templates/B → templates/A") and fails the same way;
@@ -81,6 +82,12 @@ public:
     static void ClearRegisteredTexts();
     using Loader = std::function<std::unique_ptr<Object>(const std::string& fullPath, std::string& error)>;
     static void RegisterLoader(const std::string& extension, Loader loader);
+    // Templates from other file kinds ("models/cow.glb" as a template, a scene entry's "template"): the
+    // loader returns a detached, inactive template (SceneBuilder::BuildSingle with asTemplate) or nullptr
+    // with the reason in `error`. Cached like JSON templates.
+    using TemplateLoader = std::function<GameObject*(const std::string& fullPath,
+                                                     const std::string& assetPath, std::string& error)>;
+    static void RegisterTemplateLoader(const std::string& extension, TemplateLoader loader);
 
     // Engine internals. The *From forms load a reference met while reading `from`: a cycle or a broken
     // referenced file throws a LoadError instead of being logged.

@@ -14,7 +14,12 @@
 //                    "position": [0, 1, -10], "rotation": [10, 0, 0], "scale": [1, 1, 1],
 //                    "components": [ { "type": "Camera", "enabled": true, "fieldOfView": 60 } ],
 //                    "children": [ ... ] },
-//                  { "template": "templates/Ball", "name": "Ball", "position": [0, 0, 2] } ] }
+//                  { "template": "templates/Ball", "name": "Ball", "position": [0, 0, 2] },
+//                  { "template": "models/cow.glb", "name": "Cow",
+//                    "overrides": [ { "path": "Pose/Tail", "tag": "NonFill", "components": [ ... ] } ] } ] }
+// A template's entry adds its components and children to the copy; its "overrides" change objects the
+// template made, found by their names from the copy's root ("path"): the same keys as an entry but
+// "name" and "template", components and children added, a path that names nothing an error.
 // Component entries carry their designer fields beside "type", "id" and "enabled" (see reflect.h for
 // references); a field whose name is one of the entry's own keys goes inside "fields": {"type": 1}.
 // A template file holds one object entry under "object".

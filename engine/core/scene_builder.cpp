@@ -49,7 +49,31 @@ void ReadTransform(Transform* t, const Json& entry, LoadContext& ctx) {
 
 const std::vector<std::string> kObjectKeys = {"name",       "id",       "tag",      "layer",
                                               "active",     "position", "rotation", "scale",
-                                              "components", "children", "template"};
+                                              "components", "children", "template", "overrides"};
+// An override changes an object the template made: everything an entry says but its name and template.
+const std::vector<std::string> kOverrideKeys = {"path",     "id",       "tag",   "layer",      "active",
+                                                "position", "rotation", "scale", "components", "children"};
+
+// The object `path` ("Pose/Body") names below `root`, by child names, the first match at each step.
+GameObject* FindBelow(GameObject* root, const std::string& path) {
+    GameObject* at = root;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string step =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        GameObject* next = nullptr;
+        for (Transform* child : at->transform()->children())
+            if (child->gameObject()->name() == step) {
+                next = child->gameObject();
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at == root ? nullptr : at;
+}
 
 // The fields a class lists, once per class (unknown keys are rare; this is their slow path only).
 const std::vector<std::string>& FieldNamesOf(const TypeInfo& type) {
@@ -173,24 +197,64 @@ GameObject* SceneBuilder::BuildObject(const Json& entry, GameObject* parent, Loa
         go->transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(go->transform_);
     }
+    ReadEntryInto(*go, entry, kObjectKeys, "an object entry", ctx, asTemplate, made);
+    ApplyOverrides(*go, entry, ctx, asTemplate, made);
+    return go;
+}
+
+void SceneBuilder::ReadEntryInto(GameObject& go, const Json& entry, const std::vector<std::string>& keys,
+                                 const char* what, LoadContext& ctx, bool asTemplate,
+                                 std::vector<GameObject*>& made) {
     const GameObject* outer = ctx.object;
-    ctx.object = go;
-    ReadObjectKeys(*go, entry, ctx);
+    ctx.object = &go;
+    ReadObjectKeys(go, entry, keys, what, ctx);
     if (auto list = entry.find("components"); list != entry.end()) {
         ctx.PushField("components");
         if (!list->is_array()) ctx.Expected("a list", *list);
         ctx.PopField();
-        for (size_t index = 0; index < list->size(); ++index) AddComponent(*go, (*list)[index], index, ctx);
+        for (size_t index = 0; index < list->size(); ++index) AddComponent(go, (*list)[index], index, ctx);
     }
     if (auto children = entry.find("children"); children != entry.end()) {
         if (!children->is_array()) {
             ctx.PushField("children");
             ctx.Expected("a list", *children);
         }
-        for (const Json& child : *children) BuildObject(child, go, ctx, asTemplate, made);
+        for (const Json& child : *children) BuildObject(child, &go, ctx, asTemplate, made);
     }
     ctx.object = outer;
-    return go;
+}
+
+void SceneBuilder::ApplyOverrides(GameObject& go, const Json& entry, LoadContext& ctx, bool asTemplate,
+                                  std::vector<GameObject*>& made) {
+    auto list = entry.find("overrides");
+    if (list == entry.end()) return;
+    const GameObject* outer = ctx.object;
+    ctx.object = &go;
+    ctx.PushField("overrides");
+    if (!entry.contains("template"))
+        ctx.Fail("overrides change the objects a \"template\" makes; this entry names none");
+    if (!list->is_array()) ctx.Expected("a list", *list);
+    for (size_t index = 0; index < list->size(); ++index) {
+        const Json& o = (*list)[index];
+        ctx.PushIndex(index);
+        if (!o.is_object()) ctx.Expected("an override entry", o);
+        auto path = o.find("path");
+        if (path == o.end() || !path->is_string()) {
+            ctx.PushField("path");
+            ctx.Fail("an override names the object it changes under \"path\" (\"Body\", \"Head/Ear\")");
+        }
+        GameObject* target = FindBelow(&go, path->get_ref<const std::string&>());
+        if (!target) {
+            ctx.PushField("path");
+            ctx.Fail(LoadErrorKind::UnknownName,
+                     "the template makes no object \"" + path->get<std::string>() + "\"");
+        }
+        ReadEntryInto(*target, o, kOverrideKeys, "an override entry", ctx, asTemplate, made);
+        ctx.object = &go;
+        ctx.PopField();
+    }
+    ctx.PopField();
+    ctx.object = outer;
 }
 
 GameObject* SceneBuilder::MakeObject(const Json& entry, LoadContext& ctx, bool asTemplate) {
@@ -218,11 +282,12 @@ GameObject* SceneBuilder::MakeObject(const Json& entry, LoadContext& ctx, bool a
     return go;
 }
 
-void SceneBuilder::ReadObjectKeys(GameObject& go, const Json& entry, LoadContext& ctx) {
+void SceneBuilder::ReadObjectKeys(GameObject& go, const Json& entry, const std::vector<std::string>& keys,
+                                  const char* what, LoadContext& ctx) {
     if (ctx.strictKeys) {
         size_t known = 0;
-        for (const std::string& key : kObjectKeys) known += entry.contains(key) ? 1 : 0;
-        CheckUnknownKeys(entry, known, kObjectKeys, "an object entry", {}, ctx);
+        for (const std::string& key : keys) known += entry.contains(key) ? 1 : 0;
+        CheckUnknownKeys(entry, known, keys, what, {}, ctx);
     }
     go.tag_ = ReadString(entry, "tag", go.tag_, ctx);
     if (auto it = entry.find("layer"); it != entry.end()) ReadLayer(&go, *it, ctx);

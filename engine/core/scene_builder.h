@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -40,10 +41,17 @@ public:
 private:
     static GameObject* BuildObject(const nlohmann::json& entry, GameObject* parent, LoadContext& ctx,
                                    bool asTemplate, std::vector<GameObject*>& made);
-    // The steps of BuildObject: the object itself (new, or a clone of its "template"), its own keys (tag,
-    // layer, active, transform, id), one component entry.
+    // The steps of BuildObject: the object itself (new, or a clone of its "template"); what an entry (or an
+    // override) says of it: its own keys (tag, layer, active, transform, id, checked against `keys`), its
+    // components and children; the "overrides" that change objects its template made; one component entry.
     static GameObject* MakeObject(const nlohmann::json& entry, LoadContext& ctx, bool asTemplate);
-    static void ReadObjectKeys(GameObject& go, const nlohmann::json& entry, LoadContext& ctx);
+    static void ReadEntryInto(GameObject& go, const nlohmann::json& entry,
+                              const std::vector<std::string>& keys, const char* what, LoadContext& ctx,
+                              bool asTemplate, std::vector<GameObject*>& made);
+    static void ApplyOverrides(GameObject& go, const nlohmann::json& entry, LoadContext& ctx, bool asTemplate,
+                               std::vector<GameObject*>& made);
+    static void ReadObjectKeys(GameObject& go, const nlohmann::json& entry,
+                               const std::vector<std::string>& keys, const char* what, LoadContext& ctx);
     static void AddComponent(GameObject& go, const nlohmann::json& entry, size_t index, LoadContext& ctx);
     static GameObject* CloneDetached(const GameObject& original, bool asTemplate);
 };

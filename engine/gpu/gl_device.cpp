@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gpu/display.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/frame_pacer.h"
 #include "engine/gpu/gl_context.h"
 #include "engine/gpu/gpu_device.h"
@@ -252,6 +253,7 @@ void GpuDevice::FreeMesh(GpuMeshBuffers& m) {
 }
 
 void GpuDevice::DrawTriangles(const GpuMeshBuffers& m, uint32_t first, uint32_t count) {
+    if (count) FrameStats::CountDraw(count / 3);
     if (!m.vao || !count || !Live(m.generation)) return;
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,

@@ -21,10 +21,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_builder.h"
 #include "engine/math/matrix.h"
 #include "engine/platform/data_file.h"
+#include "engine/render/renderer.h"
 
 namespace Engine {
 
@@ -461,6 +464,8 @@ std::string GltfFileFault(std::span<const uint8_t> bytes, bool binary, const fs:
     return BufferFault(doc, parts, folder);
 }
 
+std::unique_ptr<Mesh> MeshOf(Baker& b);
+
 std::unique_ptr<Mesh> Bake(const tinygltf::Model& model, std::string& error) {
     Baker b{model, {}, {}, {}, {}, {}, {}, false, {}};
     const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
@@ -480,6 +485,10 @@ std::unique_ptr<Mesh> Bake(const tinygltf::Model& model, std::string& error) {
         error = "the file holds no triangle mesh";
         return nullptr;
     }
+    return MeshOf(b);
+}
+
+std::unique_ptr<Mesh> MeshOf(Baker& b) {
     auto mesh = std::make_unique<Mesh>();
     mesh->SetVertices(std::move(b.v));
     mesh->SetNormals(std::move(b.n));
@@ -508,47 +517,188 @@ std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& err
         fs::path(fullPath).parent_path(), error);
 }
 
-std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes, const fs::path& folder,
-                                            std::string& error) {
+namespace {
+
+// Reads the file into `model`; false with the reason in `error`.
+bool ParseModel(std::span<const uint8_t> bytes, const fs::path& folder, tinygltf::Model& model,
+                std::string& error) {
     if (bytes.size() > DataFileLimit::kMesh) {
         error = "the file is larger than " + std::to_string(DataFileLimit::kMesh) + " bytes";
-        return nullptr;
+        return false;
     }
     Sandbox sandbox;
     std::error_code ec;
     sandbox.folder = fs::canonical(folder.empty() ? fs::path(".") : folder, ec);
     if (ec) sandbox.folder = folder;
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(SkipImage, nullptr);
+    loader.SetFsCallbacks({SandboxFileExists, KeepPath, SandboxReadFile, SandboxWriteFile, &sandbox});
+    std::string err, warn;
+    const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    if (error = GltfFileFault(bytes, binary, sandbox.folder); !error.empty()) return false;
+    const std::string base = sandbox.folder.string();
+    const bool ok =
+        binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
+                                             static_cast<unsigned int>(bytes.size()), base)
+               : loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<unsigned int>(bytes.size()), base);
+    if (!sandbox.refused.empty()) {
+        error = sandbox.refused;
+        return false;
+    }
+    if (!ok) {
+        err = CleanMessage(err, sandbox.folder);
+        error = err.empty() ? "not a readable glTF file" : err;
+        return false;
+    }
+    error = CheckImageUris(model);
+    return error.empty();
+}
+
+// Runs `load` with the memory failures of a hostile file reported as errors.
+template <class T, class Load>
+T GuardMemory(std::string& error, Load&& load) {
     try {
-        tinygltf::TinyGLTF loader;
-        loader.SetImageLoader(SkipImage, nullptr);
-        loader.SetFsCallbacks({SandboxFileExists, KeepPath, SandboxReadFile, SandboxWriteFile, &sandbox});
-        tinygltf::Model model;
-        std::string err, warn;
-        const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-        if (error = GltfFileFault(bytes, binary, sandbox.folder); !error.empty()) return nullptr;
-        const std::string base = sandbox.folder.string();
-        const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
-                                                             static_cast<unsigned int>(bytes.size()), base)
-                               : loader.LoadASCIIFromString(&model, &err, &warn,
-                                                            reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<unsigned int>(bytes.size()), base);
-        if (!sandbox.refused.empty()) {
-            error = sandbox.refused;
-            return nullptr;
-        }
-        if (!ok) {
-            err = CleanMessage(err, sandbox.folder);
-            error = err.empty() ? "not a readable glTF file" : err;
-            return nullptr;
-        }
-        if (error = CheckImageUris(model); !error.empty()) return nullptr;
-        return Bake(model, error);
+        return load();
     } catch (const std::bad_alloc&) {
         error = "the file asks for more memory than a mesh may use";
     } catch (const std::length_error&) {
         error = "the file asks for more memory than a mesh may use";
     }
-    return nullptr;
+    return T{};
+}
+
+// The template's object entries, node by node, and each node's mesh in the same (pre)order.
+struct TemplateBuilder {
+    const tinygltf::Model& model;
+    std::vector<std::unique_ptr<Mesh>> meshes;  // nullptr for a node without one
+    std::string error;
+    std::vector<bool> onPath = std::vector<bool>(model.nodes.size(), false);
+    size_t visits = 0;
+
+    bool Fail(std::string text) {
+        if (error.empty()) error = std::move(text);
+        return false;
+    }
+
+    bool Node(int index, const std::string& field, nlohmann::json& out) {
+        if (index < 0 || index >= static_cast<int>(model.nodes.size()))
+            return Fail(field + ": no node " + std::to_string(index));
+        if (onPath[static_cast<size_t>(index)])
+            return Fail(field + ": " + NodeName(index) + " is its own ancestor");
+        if (++visits > model.nodes.size())
+            return Fail(field + ": " + NodeName(index) +
+                        " is reached more than once (a node may have one parent and appear in a scene once)");
+        const auto& node = model.nodes[static_cast<size_t>(index)];
+        if (node.matrix.size() == 16)
+            return Fail(
+                NodeName(index) +
+                ".matrix: a model's nodes give translation, rotation and scale (a matrix is not read)");
+        // Mirrored X, as the meshes are: x negates, and so do the rotation's y and z.
+        out = {{"name", node.name.empty() ? NodeName(index) : node.name}};
+        if (node.translation.size() == 3)
+            out["position"] = {-node.translation[0], node.translation[1], node.translation[2]};
+        if (node.rotation.size() == 4)
+            out["rotation"] = {node.rotation[0], -node.rotation[1], -node.rotation[2], node.rotation[3]};
+        if (node.scale.size() == 3) out["scale"] = node.scale;
+        if (node.mesh >= static_cast<int>(model.meshes.size()))
+            return Fail(NodeName(index) + ".mesh: no mesh " + std::to_string(node.mesh));
+        if (node.mesh >= 0) {
+            Baker b{model, {}, {}, {}, {}, {}, {}, false, {}};
+            nlohmann::json materials = nlohmann::json::array();
+            const auto& primitives = model.meshes[static_cast<size_t>(node.mesh)].primitives;
+            for (size_t p = 0; p < primitives.size(); ++p) {
+                const std::string where =
+                    "meshes[" + std::to_string(node.mesh) + "].primitives[" + std::to_string(p) + "]";
+                // In the node's own space: the transform is the object's.
+                if (!b.Primitive(primitives[p], Mat4::Identity, where)) return Fail(b.error);
+                const int m = primitives[p].material;
+                if (m < 0 || m >= static_cast<int>(model.materials.size()) ||
+                    model.materials[static_cast<size_t>(m)].name.empty())
+                    return Fail(where +
+                                ".material: a model's primitives name their material asset (\"Colouring\" is "
+                                "materials/Colouring)");
+                materials.push_back("@materials/" + model.materials[static_cast<size_t>(m)].name);
+            }
+            meshes.push_back(b.v.empty() ? nullptr : MeshOf(b));
+            if (meshes.back()) meshes.back()->SetName(out["name"].get<std::string>());
+            out["components"] = {{{"type", "MeshFilter"}},
+                                 {{"type", "MeshRenderer"}, {"sharedMaterials", std::move(materials)}}};
+        } else {
+            meshes.push_back(nullptr);
+        }
+        if (node.children.empty()) return true;
+        onPath[static_cast<size_t>(index)] = true;
+        nlohmann::json& children = out["children"] = nlohmann::json::array();
+        for (int child : node.children) {
+            children.push_back(nullptr);
+            if (!Node(child, NodeName(index) + ".children", children.back())) return false;
+        }
+        onPath[static_cast<size_t>(index)] = false;
+        return true;
+    }
+};
+
+// Hands the meshes to the built objects, in the order the entries were made.
+void AssignMeshes(GameObject& go, std::vector<std::unique_ptr<Mesh>>& meshes, size_t& next) {
+    for (Transform* child : go.transform()->children()) {
+        GameObject& node = *child->gameObject();
+        std::unique_ptr<Mesh>& mesh = meshes[next++];
+        if (mesh)
+            if (auto* filter = node.GetComponent<MeshFilter>())
+                filter->sharedMesh = static_cast<Mesh*>(Resources::Adopt(std::move(mesh)));
+        AssignMeshes(node, meshes, next);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes, const fs::path& folder,
+                                            std::string& error) {
+    return GuardMemory<std::unique_ptr<Mesh>>(error, [&]() -> std::unique_ptr<Mesh> {
+        tinygltf::Model model;
+        if (!ParseModel(bytes, folder, model, error)) return nullptr;
+        return Bake(model, error);
+    });
+}
+
+GameObject* LoadGltfTemplate(const std::string& fullPath, const std::string& assetPath, std::string& error) {
+    DataFileRead file = ReadDataFile(fullPath, DataFileLimit::kMesh);
+    if (!file) {
+        error = "model file " + file.error;
+        return nullptr;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
+                                         file.bytes.size());
+    tinygltf::Model model;
+    nlohmann::json entry;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    const bool read = GuardMemory<bool>(error, [&] {
+        if (!ParseModel(bytes, fs::path(fullPath).parent_path(), model, error)) return false;
+        const std::string stem = fs::path(assetPath).stem().string();
+        entry = {{"name", stem}, {"children", nlohmann::json::array()}};
+        TemplateBuilder t{model, {}, {}};
+        const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+        if (scene >= static_cast<int>(model.scenes.size())) {
+            error = "the file has no scene to make a template of";
+            return false;
+        }
+        const std::string field = "scenes[" + std::to_string(scene) + "].nodes";
+        for (int root : model.scenes[static_cast<size_t>(scene)].nodes) {
+            entry["children"].push_back(nullptr);
+            if (!t.Node(root, field, entry["children"].back())) break;
+        }
+        error = t.error;
+        meshes = std::move(t.meshes);
+        return error.empty();
+    });
+    if (!read) return nullptr;
+    LoadContext ctx;
+    Resources::PrepareContext(ctx, assetPath);
+    GameObject* root = SceneBuilder::BuildSingle(entry, ctx, true);  // throws for a material not there
+    size_t next = 0;
+    AssignMeshes(*root, meshes, next);
+    return root;
 }
 
 namespace {
@@ -561,6 +711,8 @@ namespace {
                               [](const std::string& path, std::string& error) -> std::unique_ptr<Object> {
                                   return LoadGltfMesh(path, error);
                               });
+    Resources::RegisterTemplateLoader("gltf", LoadGltfTemplate);
+    Resources::RegisterTemplateLoader("glb", LoadGltfTemplate);
     return true;
 }();
 }  // namespace

@@ -2,11 +2,18 @@
 //
 //   Mesh* tree = dynamic_cast<Mesh*>(Resources::LoadAsset("models/tree.glb"));
 //
-// Every mesh instance of the default scene is baked, with its node transform, into one Mesh; each glTF
-// primitive becomes a sub-mesh (material slot) in file order. Coordinates convert from glTF's right-handed
-// space (X mirrored; the model's front still faces +Z) and texture coordinates from its top-left origin.
-// Only triangle primitives are read; skins, morph targets and animations are ignored. Images embedded in
-// the file are not decoded (textures are separate assets).
+// As a mesh, every mesh instance of the default scene is baked, with its node transform, into one Mesh; each
+// glTF primitive becomes a sub-mesh (material slot) in file order. Coordinates convert from glTF's
+// right-handed space (X mirrored; the model's front still faces +Z) and texture coordinates from its top-left
+// origin. Only triangle primitives are read; skins, morph targets and animations are ignored. Images embedded
+// in the file are not decoded (textures are separate assets).
+//
+// As a template (a scene entry's "template": "models/cow.glb", or Resources::LoadTemplate), the default
+// scene becomes one object per node, named as the node is (the root as the file), with the node's
+// translation, rotation and scale and, for a node with a mesh, a MeshFilter with that node's mesh alone
+// (in its own space) and a MeshRenderer whose materials are the assets the glTF materials are named after
+// ("Colouring" is materials/Colouring, "models/Skin" materials/models/Skin). A scene places the model and
+// changes its parts through "overrides" (scene.h). Matrix transforms are refused there.
 //
 // The file is untrusted data. Buffers and images are read only from data embedded in the file or from files
 // beside it (a plain file name as the URI, no folders, nothing absolute, no link out of the folder). The node
@@ -28,6 +35,8 @@
 
 namespace Engine {
 
+class GameObject;
+
 constexpr size_t kMaxGltfVertices = size_t{1} << 24;
 constexpr size_t kMaxGltfIndices = size_t{1} << 26;
 
@@ -36,5 +45,9 @@ std::unique_ptr<Mesh> LoadGltfMesh(const std::string& fullPath, std::string& err
 // The same from the file's bytes (".glb" when they start with its magic); sibling files come from `folder`.
 std::unique_ptr<Mesh> LoadGltfMeshFromBytes(std::span<const uint8_t> bytes,
                                             const std::filesystem::path& folder, std::string& error);
+
+// The template of the file at `fullPath` (Resources' template loader for ".gltf" and ".glb"); nullptr with
+// the reason in `error`, or a LoadError for a material that is not there.
+GameObject* LoadGltfTemplate(const std::string& fullPath, const std::string& assetPath, std::string& error);
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/gpu/gpu_device.h"
 #include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_buffers.h"
 #include "engine/render/primitives.h"
@@ -197,6 +198,7 @@ void RenderSystem::OnShutdown() {
 
 void RenderSystem::RenderFrame() {
     if (!GlContext::IsCurrent()) return;
+    FrameStats::BeginFrame();
     GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
     GpuDevice::SetViewport(0, 0, Screen::width(), Screen::height());
     GpuDevice::SetScissor(0, 0, -1, -1);
@@ -209,6 +211,7 @@ void RenderSystem::RenderFrame() {
     auto overlays = overlays_;
     for (auto& o : overlays) o.overlay(Screen::width(), Screen::height());
     GpuDevice::Unbind();
+    FrameStats::EndFrame();
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -195,7 +195,15 @@ TEST_P(AutoplayWorld, PlaysFromBootToPhotoAndHome) {
     std::string seen;
     for (States s : w.phases) seen += std::to_string(static_cast<int>(s)) + " ";
     EXPECT_EQ(w.phases, expected) << "phases seen: " << seen;
-    EXPECT_GE(w.objects.size(), 3u);
+    EXPECT_GE(w.objects.size(), 6u);
+    // The level's budget: 95 % of its frames within 150 draw calls and 150,000 triangles.
+    ASSERT_FALSE(w.drawCalls.empty());
+    const int64_t draws = FrameCostShare({w.drawCalls.begin(), w.drawCalls.end()}, 0.95);
+    const int64_t triangles = FrameCostShare(w.triangles, 0.95);
+    EXPECT_LE(draws, 150);
+    EXPECT_LE(triangles, 150000);
+    RecordProperty("draw_calls_95", std::to_string(draws));
+    RecordProperty("triangles_95", std::to_string(triangles));
 
     EXPECT_TRUE(painted_);
     EXPECT_FALSE(w.mixRule.empty()) << "no mixing rule was painted";

@@ -17,13 +17,15 @@ namespace {
 // Window pixels of the controls at 1280 x 720 (the canvas reference size, so one unit is one pixel).
 constexpr int kPlayX = 640, kPlayY = 720 - 24 - 95;  // the shown world's play button, bottom centre
 constexpr int kBlueX = 601, kBlueY = 720 - 14 - 48;  // the fifth colour button of the bar
-constexpr int kCrownX = 640, kCrownY = 290;          // the first object, at the centre of its stop
+constexpr int kObjectX = 640, kObjectY = 360;        // the first object, at the centre of its stop
 
 bool StrongBlue(uint8_t r, uint8_t g, uint8_t b) {
     return b > 150 && r < 90 && g < 170 && b > g + 50;
 }
 
-// Blue pixels around the object being painted.
+// Blue pixels around the object being painted. The click lands on the fox's body (about 3,500 of them at
+// this size) or, as the fox looks around, on its muzzle (about 1,100); before the click there are none.
+constexpr int kPaintedPixels = 800;
 int BlueAroundCentre(const Shot& shot) {
     return shot.Count(420, 80, 860, 450, StrongBlue);
 }
@@ -38,7 +40,7 @@ bool OpenForest(RealWindowSession& s, const std::string& colouringLine) {
     return s.WaitForLog(colouringLine, 5.0) && s.WaitForLog("Start Painting Object1", 90.0);
 }
 
-TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
+TEST(RealWindow, ClicksPaintTheFirstObjectAndAKilledGameReopensItPainted) {
     const std::filesystem::path out = TestSupport::ProcessFolder() / "real-window";
     RealWindowSession s(out);
     ASSERT_TRUE(s.displayReady()) << s.error();
@@ -55,30 +57,30 @@ TEST(RealWindow, ClicksPaintTheTreeAndAKilledGameReopensItPainted) {
         s.WaitForLog("Selected : Blue", 2.0);
     }
     ASSERT_TRUE(s.WaitForLog("Selected : Blue", 20.0)) << s.LogText();
-    s.Click(kCrownX, kCrownY);
+    s.Click(kObjectX, kObjectY);
     ASSERT_TRUE(s.WaitForLog("Mix : Blue = Blue + White", 20.0)) << s.LogText();
     // The flood takes about a second of game time; a slow machine gets longer.
     Shot painted;
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        painted = s.Screenshot("2-crown-painted");
-        if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + 15000) break;
+        painted = s.Screenshot("2-object-painted");
+        if (painted.ok() && BlueAroundCentre(painted) > BlueAroundCentre(before) + kPaintedPixels) break;
     }
     ASSERT_TRUE(painted.ok());
-    EXPECT_GT(BlueAroundCentre(painted), BlueAroundCentre(before) + 15000)
+    EXPECT_GT(BlueAroundCentre(painted), BlueAroundCentre(before) + kPaintedPixels)
         << "blue pixels before " << BlueAroundCentre(before) << ", after " << BlueAroundCentre(painted);
 
     s.KillGame();
     ASSERT_TRUE(s.StartGame(data));
-    ASSERT_TRUE(OpenForest(s, "Colouring of Forest continues: 0 of 3 objects finished, painting Object1"))
+    ASSERT_TRUE(OpenForest(s, "Colouring of Forest continues: 0 of 6 objects finished, painting Object1"))
         << s.LogText();
     Shot reopened;
     for (int i = 0; i < 20; ++i) {
         reopened = s.Screenshot("3-reopened-after-kill");
-        if (reopened.ok() && BlueAroundCentre(reopened) > BlueAroundCentre(before) + 15000) break;
+        if (reopened.ok() && BlueAroundCentre(reopened) > BlueAroundCentre(before) + kPaintedPixels) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    EXPECT_GT(BlueAroundCentre(reopened), BlueAroundCentre(before) + 15000)
+    EXPECT_GT(BlueAroundCentre(reopened), BlueAroundCentre(before) + kPaintedPixels)
         << "blue pixels before painting " << BlueAroundCentre(before) << ", after the restart "
         << BlueAroundCentre(reopened);
 }

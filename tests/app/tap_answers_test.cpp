@@ -18,12 +18,12 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/guid.h"
 #include "engine/render/camera.h"
-#include "engine/gpu/display.h"
-#include "engine/gpu/screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/camera/camera_manned.h"
@@ -32,11 +32,11 @@
 #include "game/menu/menu_fold_unfold.h"
 #include "game/painting/color_mix.h"
 #include "game/painting/painter.h"
-#include "game/sequence/tap_sparkle.h"
 #include "game/photos/galerie.h"
 #include "game/photos/photo_flash.h"
 #include "game/photos/screen_shoot_overview.h"
 #include "game/reactions/reactions.h"
+#include "game/sequence/tap_sparkle.h"
 #include "game/shared_copy/transition/transition.h"
 
 namespace StudioWorbel::WorbelColors::App {
@@ -206,7 +206,7 @@ TEST_F(TapAnswersInPlay, ASwipeOverTheAlbumTurnsPhotosAndLeavesTheSceneStill) {
     EXPECT_EQ(album->currentID, shown - step);
 
     // With the album closed, the same swipe turns the camera again.
-    ASSERT_TRUE(TapControl("Touch"));
+    ASSERT_TRUE(TapControl(FindObject("Touch", FindObject("FinalUI"))));  // models have "Touch" boxes too
     Frames(10);
     const Vec2 closed = Orbit();
     Swipe(centre - Vec2{photo.width * 0.3f, 0}, centre + Vec2{photo.width * 0.3f, 0});
@@ -289,7 +289,7 @@ TEST_F(TapAnswersInPlay, AShortTapOnTheBinShowsHoldItAndDeletesNothing) {
 
 TEST_F(TapAnswersInPlay, TapsOnPlainGroundAndSkySparkleAndABallWhooshes) {
     OpenLevelAt("Forest", States::EndStatic);
-    ASSERT_TRUE(TapControl("Touch"));
+    ASSERT_TRUE(TapControl(FindObject("Touch", FindObject("FinalUI"))));  // models have "Touch" boxes too
     auto sparkles = FindAll<TapSparkle>();
     ASSERT_EQ(sparkles.size(), 1u);
     TapSparkle* sparkle = sparkles.front();

@@ -112,7 +112,7 @@ TEST_F(KeptColouring, AHalfColouredWorldContinuesWhereItStoppedAndTheCameraFlies
     Restart([&] { ASSERT_TRUE(WriteAllTextAtomic(ColouringSave::Path("Forest"), afterFill)); });
     log.Clear();
     ASSERT_TRUE(OpenForestUntilPaint());
-    EXPECT_EQ(Lines("Colouring of Forest continues: 1 of 3 objects finished, painting Object2"), 1);
+    EXPECT_EQ(Lines("Colouring of Forest continues: 1 of 6 objects finished, painting Object2"), 1);
     ObjectColor* again = ObjectColor::Current();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->gameObject()->name(), "Object2");
@@ -129,9 +129,11 @@ TEST_F(KeptColouring, AHalfColouredWorldContinuesWhereItStoppedAndTheCameraFlies
 
     // Finishing the rest erases the save: the next visit starts fresh.
     again->Finish();
-    ASSERT_TRUE(StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; },
-                          10.0f, kDt));
-    ObjectColor::Current()->Finish();
+    for (int left = 4; left > 0; --left) {
+        ASSERT_TRUE(StepUntil([] { return GameMode::Instance()->currentState() == GameMode::States::Paint; },
+                              10.0f, kDt));
+        ObjectColor::Current()->Finish();
+    }
     Frames(5, kDt);
     EXPECT_FALSE(std::filesystem::exists(ColouringSave::Path("Forest")));
     Restart();
@@ -158,11 +160,11 @@ TEST_F(KeptColouring, BrokenOldOrForeignSavesStartFreshWithOneLine) {
     ColouringState badColour;
     badColour.world = "Forest";
     badColour.current = "Object1";
-    badColour.objects.push_back({"Object1", false, {{"Trunk", "Plaid"}}});
+    badColour.objects.push_back({"Object1", false, {{"Body", "Plaid"}}});
     ColouringState hugeName;  // a colour name of a megabyte must not become a megabyte of log
     hugeName.world = "Forest";
     hugeName.current = "Object1";
-    hugeName.objects.push_back({"Object1", false, {{"Trunk", std::string(1000000, 'q')}}});
+    hugeName.objects.push_back({"Object1", false, {{"Body", std::string(1000000, 'q')}}});
     ColouringState skipped;  // the second object finished, the first not
     skipped.world = "Forest";
     skipped.current = "Object1";
