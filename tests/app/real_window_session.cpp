@@ -253,9 +253,10 @@ bool RealWindowSession::WaitForLog(const std::string& text, double seconds, int 
     return LogCount(text) >= count;
 }
 
+// No --sync: xdotool 3 then waits about 17 s for a motion that never comes when the pointer is already there
+// (a second click at one point). The server handles the move before the click either way.
 bool RealWindowSession::Click(int x, int y) {
-    return RunTool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}) ==
-           0;
+    return RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}) == 0;
 }
 
 Shot RealWindowSession::Screenshot(const std::string& name) {
