@@ -67,6 +67,25 @@ Bare BareCounter(int* sink) {
     }
 }
 
+// Frames of `rt` against one resume of every bare coroutine, paired; the bare frames are freed after.
+void MeasurePass(benchmark::State& state, Runtime& rt, std::vector<std::coroutine_handle<>>& bare) {
+    rt.Step(0.02f);
+    // The subject is a whole frame (nothing else in it updates), so the figure is the pass plus the
+    // frame's fixed cost: conservative.
+    Bench::PairedResult result;
+    for (auto _ : state) {
+        result = Bench::RunPaired(
+            21, bare.size() >= 100000 ? 5 : 40, [&] { rt.Step(0.02f); },
+            [&] {
+                for (std::coroutine_handle<> h : bare) h.resume();
+                benchmark::ClobberMemory();
+            });
+    }
+    for (std::coroutine_handle<> h : bare) h.destroy();
+    Bench::Report(state, result);
+    state.SetLabel("goal: ratio <= 3");
+}
+
 void BM_TaskPassAgainstBareResumeLoop(benchmark::State& state) {
     Log::SetQuiet(true);
     const int count = static_cast<int>(state.range(0));
@@ -78,21 +97,7 @@ void BM_TaskPassAgainstBareResumeLoop(benchmark::State& state) {
         w->StartTask(w->Loop());
         bare.push_back(BareLoop(*w).handle);
     }
-    rt.Step(0.02f);
-    // The subject is a whole frame (nothing else in it updates), so the figure is the pass plus the
-    // frame's fixed cost: conservative.
-    Bench::PairedResult result;
-    for (auto _ : state) {
-        result = Bench::RunPaired(
-            21, count >= 100000 ? 5 : 40, [&] { rt.Step(0.02f); },
-            [&] {
-                for (std::coroutine_handle<> h : bare) h.resume();
-                benchmark::ClobberMemory();
-            });
-    }
-    for (std::coroutine_handle<> h : bare) h.destroy();
-    Bench::Report(state, result);
-    state.SetLabel("goal: ratio <= 3");
+    MeasurePass(state, rt, bare);
 }
 BENCHMARK(BM_TaskPassAgainstBareResumeLoop)
     ->Arg(10000)
@@ -113,19 +118,8 @@ void BM_TaskPassAgainstBareCounters(benchmark::State& state) {
     }
     std::vector<std::coroutine_handle<>> bare;
     for (int i = 0; i < count; ++i) bare.push_back(BareCounter(&sink).handle);
-    rt.Step(0.02f);
-    Bench::PairedResult result;
-    for (auto _ : state) {
-        result = Bench::RunPaired(
-            21, count >= 100000 ? 5 : 40, [&] { rt.Step(0.02f); },
-            [&] {
-                for (std::coroutine_handle<> h : bare) h.resume();
-                benchmark::DoNotOptimize(sink);
-            });
-    }
-    for (std::coroutine_handle<> h : bare) h.destroy();
-    Bench::Report(state, result);
-    state.SetLabel("goal: ratio <= 3");
+    MeasurePass(state, rt, bare);
+    benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_TaskPassAgainstBareCounters)
     ->Arg(10000)
