@@ -18,6 +18,9 @@
 #include "engine/render/texture.h"
 #include "engine/window/gl_context.h"
 #include "engine/window/gl_device.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/window/glsl_web.h"
+#endif
 
 namespace Engine {
 
@@ -61,6 +64,10 @@ struct Gpu {
 
 GLuint CompileStage(GLenum stage, const char* source, std::string& error) {
     GLuint s = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    const std::string es = GlslForWeb(source);
+    source = es.c_str();
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -9,6 +9,12 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// A new tab, without a handle back to the game's page.
+EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#endif
+
 extern char** environ;
 
 namespace Engine {
@@ -48,6 +54,10 @@ bool UrlOpener::Open(const std::string& url) {
         Handler()(url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    OpenInBrowser(url.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -62,6 +72,7 @@ bool UrlOpener::Open(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace Engine

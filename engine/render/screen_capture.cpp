@@ -94,8 +94,15 @@ public:
             Fail("the photo was lost with the display: " + path_);
             return true;
         }
+#ifdef __EMSCRIPTEN__
+        // WebGL refuses any wait longer than its small maximum; the read-back below waits for the GPU
+        // by itself, so blocking means not asking.
+        const GLenum status =
+            block ? GLenum(GL_ALREADY_SIGNALED) : glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+#else
         const GLenum status =
             glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(10'000'000'000) : 0);
+#endif
         if (status == GL_TIMEOUT_EXPIRED && !block) return false;
         RenderTexture* source = source_.Get();
         if (status == GL_WAIT_FAILED || status == GL_TIMEOUT_EXPIRED || !source || !source->IsCreated() ||
@@ -114,7 +121,9 @@ public:
         Start(std::move(px), width_, height_);
         return true;
     }
-    bool pending() const { return fence_ != nullptr; }
+    bool pending() const {
+        return fence_ != nullptr;
+    }
 
     void Fail(std::string why) {
         {
@@ -127,13 +136,18 @@ public:
 
     // Encodes bottom-up RGBA pixels and writes them, on a worker thread.
     void Start(std::vector<uint8_t> pixels, int width, int height) {
-        worker_ = std::thread([this, px = std::move(pixels), width, height] {
+        auto work = [this, px = std::move(pixels), width, height] {
             std::vector<uint8_t> png = ImageCodec::EncodePNG(px.data(), width, height, true);
             if (png.empty()) return Fail("the image could not be encoded: " + path_);
             if (!WriteAllBytesAtomic(path_, png)) return Fail("the image could not be written: " + path_);
             ok_ = true;
             done_.store(true, std::memory_order_release);
-        });
+        };
+#ifdef __EMSCRIPTEN__
+        work();  // the browser build has no threads
+#else
+        worker_ = std::thread(std::move(work));
+#endif
     }
 
 private:

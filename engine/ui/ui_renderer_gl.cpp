@@ -8,6 +8,9 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/window/gl_context.h"
 #include "engine/window/gl_device.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/window/glsl_web.h"
+#endif
 
 namespace Engine {
 namespace {
@@ -56,6 +59,10 @@ GlState& G() {
 
 GLuint Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    const std::string es = GlslForWeb(src);
+    src = es.c_str();
+#endif
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -13,6 +13,9 @@ constexpr GLuint64 kWaitLimitNs = 10'000'000'000ull;
 }  // namespace
 
 void FramePacer::FrameSubmitted() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser paces frames itself, and WebGL cannot block on a fence
+#endif
     GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     if (gPrevious) {

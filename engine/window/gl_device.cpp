@@ -10,6 +10,9 @@
 #include "engine/render/shader.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/gl_context.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/window/glsl_web.h"
+#endif
 
 namespace Engine {
 
@@ -53,7 +56,12 @@ struct Vertex {
 
 GLuint Compile(GLenum stage, const std::string& text, std::string& error) {
     GLuint s = glCreateShader(stage);
+#ifdef __EMSCRIPTEN__
+    const std::string es = GlslForWeb(text);
+    const char* src = es.c_str();
+#else
     const char* src = text.c_str();
+#endif
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -112,6 +120,9 @@ ShaderProgram* ShaderProgram::Build(const std::string& shaderName, const std::st
     auto* p = new ShaderProgram();
     p->name = prog;
     glUseProgram(prog);
+#ifdef __EMSCRIPTEN__
+    ApplyUniformDefaults(prog, source);
+#endif
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;

@@ -1,0 +1,80 @@
+// worbel-colors in a browser: the browser owns the loop, so the runtime is stepped once per animation
+// frame instead of run; the canvas follows the page's size at the device's pixel density.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/platform/application.h"
+#include "engine/render/display.h"
+#include "engine/render/screen.h"
+#include "game/menu/quit_confirmation.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+
+struct WebGame {
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::string scene;  // what the page's readiness hook reports
+};
+WebGame gGame;
+
+// The drawing buffer in device pixels: the canvas's CSS size times devicePixelRatio, so a tablet's
+// sharp screen gets every pixel and the whole canvas stays on it after a turn of the device.
+void FollowCanvasSize() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    if (width == Engine::Screen::width() && height == Engine::Screen::height()) return;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    Engine::Screen::SetSize(width, height);
+}
+
+void StepFrame() {
+    FollowCanvasSize();
+    const auto now = std::chrono::steady_clock::now();
+    // A hidden tab pauses the loop; the first frame back must not jump the game forward by the pause.
+    const float dt = std::min(0.1f, std::chrono::duration<float>(now - gGame.last).count());
+    gGame.last = now;
+    gGame.runtime->Step(dt);
+    if (Engine::Scene* active = Engine::SceneManager::GetActiveScene()) gGame.scene = active->name();
+}
+
+}  // namespace
+
+extern "C" {
+// For the page and its tests: the active scene's name, empty until the first frame has run.
+EMSCRIPTEN_KEEPALIVE const char* worbel_scene() {
+    return gGame.scene.c_str();
+}
+}
+
+int main() {
+    Engine::Application::SetAssetsPath("/assets");
+    Engine::Application::SetPersistentDataPath("/data");
+    Engine::Application::SetTargetFrameRate(kFramesPerSecond);
+    // A page cannot quit; leaving it is the browser's business.
+    StudioWorbel::WorbelColors::QuitConfirmation::SetQuitOffered(false);
+
+    gGame.runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{.headless = false});
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (!Engine::Display::Open(std::max(1, int(cssWidth)), std::max(1, int(cssHeight)), false)) {
+        emscripten_log(EM_LOG_ERROR, "worbel-colors: no WebGL2 context");
+        return 1;
+    }
+    FollowCanvasSize();
+    Engine::SceneManager::LoadScene("Boot");
+    // 0: at the browser's animation-frame rate; the runtime paces the game itself.
+    emscripten_set_main_loop(StepFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// What the browser tests aim at, read from the live scene like the autoplay child does: the page cannot
+// see inside the canvas, so it asks the game where a control or a part is, then taps there as a
+// child would (through the browser's own touch and mouse events).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/scene_probe.h"
+#include "engine/render/screen.h"
+#include "game/menu/load_level.h"
+#include "game/painting/color_button.h"
+#include "game/painting/part_touch.h"
+
+namespace App = StudioWorbel::WorbelColors::App;
+namespace Game = StudioWorbel::WorbelColors;
+
+namespace {
+
+std::optional<Engine::Vec2> Aim(const std::string& what) {
+    if (what == "play")
+        for (Game::LoadLevel* l : App::FindAll<Game::LoadLevel>())
+            if (auto p = App::UiTapPoint(l->gameObject())) return p;
+    if (what.rfind("colour:", 0) == 0)
+        for (Game::ColorButton* b : App::FindAll<Game::ColorButton>())
+            if (b->colorToUse == what.substr(7))
+                if (auto p = App::UiTapPoint(b->gameObject())) return p;
+    if (what == "part")
+        for (Game::PartTouch* part : App::FindAll<Game::PartTouch>()) {
+            auto p = App::SceneTapPoint(part->rs(), [part](const Engine::Collider* c) {
+                return std::any_of(part->c().begin(), part->c().end(),
+                                   [c](const auto& r) { return r.Get() == c; });
+            });
+            if (p) return p;
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" {
+// JSON {"x":..,"y":..} in the canvas's device pixels from its top-left corner, or "null" when nothing of
+// that kind ("play", "colour:Red", "part") is in reach of a tap now.
+EMSCRIPTEN_KEEPALIVE const char* worbel_aim(const char* what) {
+    static std::string answer;
+    const auto p = Aim(what ? what : "");
+    if (!p) return answer.assign("null").c_str();
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f}", p->x,
+                  static_cast<float>(Engine::Screen::height()) - p->y);
+    return answer.assign(text).c_str();
+}
+}

@@ -1,0 +1,189 @@
+// The browser build's tests: Debian's Chromium, headless, drives the page that scripts/web built and
+// serves on 127.0.0.1, as a child would (touches and taps), aiming through the game's own readiness hooks
+// (window.worbelScene, window.worbelAim) instead of fixed coordinates.
+//
+//   node tools/web/test.mjs http://127.0.0.1:PORT/ [screenshot folder]
+//
+// Prints one line per test and then "N passed, M failed"; exits non-zero when any failed.
+import { chromium } from 'playwright-core';
+import { mkdirSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
+
+const url = process.argv[2] ?? 'http://127.0.0.1:8631/';
+const shots = process.argv[3];
+const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+// No GPU on a CI machine: WebGL2 through ANGLE's software rasteriser.
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+// ---- PNG pixels (8-bit RGB or RGBA, as Chromium writes screenshots) ----
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 4;
+  const data = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('ascii', pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0)
+        throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+// The mean colour of a screenshot of the page region around (x, y), in CSS pixels.
+async function meanColour(page, x, y, radius = 4) {
+  const png = decodePng(await page.screenshot({ clip: { x: x - radius, y: y - radius, width: 2 * radius, height: 2 * radius } }));
+  const sum = [0, 0, 0];
+  for (let i = 0; i < png.width * png.height; i++)
+    for (let k = 0; k < 3; k++) sum[k] += png.pixels[i * png.channels + k];
+  return sum.map((s) => s / (png.width * png.height));
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+// ---- helpers over the game's hooks ----
+async function waitFor(page, what, predicate, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await predicate();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+const scene = (page) => page.evaluate(() => window.worbelScene());
+const aim = (page, what) => page.evaluate((w) => window.worbelAim(w), what);
+// A control sliding into place must stay put for a few polls before it is tapped.
+async function steadyAim(page, what, seconds) {
+  let last = null, steady = 0;
+  return waitFor(page, `a ${what} to tap`, async () => {
+    const p = await aim(page, what);
+    steady = p && last && Math.hypot(p.x - last.x, p.y - last.y) < 0.5 ? steady + 1 : 0;
+    last = p;
+    return steady >= 3 ? p : null;
+  }, seconds);
+}
+
+async function openPage(browser, options, errors) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  return { context, page };
+}
+
+async function toMenu(page) {
+  await waitFor(page, 'the menu', async () => (await scene(page)) === 'Menu', 30);
+}
+
+async function openWorld(page) {
+  await toMenu(page);
+  const play = await steadyAim(page, 'play', 20);
+  await page.touchscreen.tap(play.x, play.y);
+  return waitFor(page, 'a world to open', async () => {
+    const s = await scene(page);
+    return s && s !== 'Menu' && s !== 'Boot' ? s : null;
+  }, 40);
+}
+
+// ---- the tests ----
+const tests = [
+  ['the menu appears within 30 s', async (page) => {
+    const t0 = Date.now();
+    await toMenu(page);
+    const seconds = (Date.now() - t0) / 1000;
+    await page.waitForTimeout(1500);
+    if (shots) await page.screenshot({ path: `${shots}/web-menu.png` });
+    // Not a blank canvas: the menu's book and buttons differ from its background.
+    const png = decodePng(await page.screenshot());
+    const seen = new Set();
+    for (let i = 0; i < png.width * png.height; i += 97)
+      seen.add(png.pixels.readUIntBE(i * png.channels, 3) >> 4);
+    if (seen.size < 20) throw new Error(`the page shows only ${seen.size} colours: nothing drawn`);
+    return `menu after ${seconds.toFixed(1)} s`;
+  }],
+  ['the drawing buffer is the window at the device pixel ratio', async (page) => {
+    await toMenu(page);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, innerWidth, innerHeight, devicePixelRatio]);
+    const [w, h, cssW, cssH, ratio] = size;
+    if (w !== Math.round(cssW * ratio) || h !== Math.round(cssH * ratio))
+      throw new Error(`canvas ${w}x${h} for a ${cssW}x${cssH} window at ${ratio}x`);
+    await page.setViewportSize({ width: 820, height: 1180 });  // the tablet turned
+    await waitFor(page, 'the canvas to follow the turn', () =>
+      page.evaluate(() => Module.canvas.width === Math.round(innerWidth * devicePixelRatio) &&
+                          Module.canvas.height === Math.round(innerHeight * devicePixelRatio)), 5);
+    return `${w}x${h}, then turned`;
+  }],
+  ['a touch opens a world', async (page) => {
+    const world = await openWorld(page);
+    return world;
+  }],
+  ['a tap paints a part', async (page) => {
+    const world = await openWorld(page);
+    // Red: unlike the palette's first colour (white), it shows on a part that starts white.
+    const colour = await steadyAim(page, 'colour:Red', 20);
+    await page.touchscreen.tap(colour.x, colour.y);
+    await page.waitForTimeout(500);
+    const part = await steadyAim(page, 'part', 20);
+    const before = await meanColour(page, part.x, part.y);
+    await page.touchscreen.tap(part.x, part.y);
+    const after = await waitFor(page, 'the part to change colour', async () => {
+      const now = await meanColour(page, part.x, part.y);
+      return distance(now, before) > 40 ? now : null;
+    }, 8);
+    if (shots) await page.screenshot({ path: `${shots}/web-level.png` });
+    const rgb = (c) => c.map((v) => Math.round(v)).join(',');
+    return `${world}: (${rgb(before)}) -> (${rgb(after)})`;
+  }],
+];
+
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+if (shots) mkdirSync(shots, { recursive: true });
+let passed = 0, failed = 0;
+for (const [name, run] of tests) {
+  const errors = [];
+  const { context, page } = await openPage(browser, tablet, errors);
+  try {
+    const detail = await run(page);
+    if (errors.length) throw new Error(`the page reported: ${errors[0]}`);
+    passed++;
+    console.log(`PASS ${name}${detail ? ` (${detail})` : ''}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name}: ${e.message.split('\n')[0]}`);
+  }
+  await context.close();
+}
+await browser.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
