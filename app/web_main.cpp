@@ -1,5 +1,9 @@
 // worbel-colors in a browser: the browser owns the loop, so the runtime is stepped once per animation
 // frame instead of run; the canvas follows the page's size at the device's pixel density.
+//
+// The data folder (settings, saves, album) is IndexedDB through emscripten's IDBFS: read in before the
+// game starts, written back about once a second while anything changed (IDBFS copies only changed
+// files), and when the page is hidden or left, which on a tablet is often the last chance.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,14 +19,49 @@
 #include "engine/render/screen.h"
 #include "game/menu/quit_confirmation.h"
 
+extern "C" void worbel_start();
+
+// Mounts the data folder and reads it in; the game starts when that is done (or failed: then it plays
+// with memory only, and says so).
+EM_JS(void, MountDataFolder, (const char* path), {
+    var folder = UTF8ToString(path);
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    Module.worbelSyncing = false;
+    Module.worbelSync = function() {
+        if (Module.worbelSyncing) return;
+        Module.worbelSyncing = true;
+        FS.syncfs(
+            false, function(error) {
+                Module.worbelSyncing = false;
+                if (error) console.warn("worbel-colors: saving to IndexedDB failed: " + error);
+            });
+    };
+    addEventListener("pagehide", Module.worbelSync);
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == = "hidden") Module.worbelSync();
+        });
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+    FS.syncfs(
+        true, function(error) {
+            if (error) console.warn("worbel-colors: the saved data could not be read: " + error);
+            _worbel_start();
+        });
+});
+
+EM_JS(void, SyncDataFolder, (), { Module.worbelSync(); });
+
 namespace {
 
 constexpr int kFramesPerSecond = 30;
+constexpr double kSyncSeconds = 1.0;
 
 struct WebGame {
     std::unique_ptr<Engine::Runtime> runtime;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::string scene;  // what the page's readiness hook reports
+    double lastSync = 0.0;
 };
 WebGame gGame;
 
@@ -47,6 +86,11 @@ void StepFrame() {
     gGame.last = now;
     gGame.runtime->Step(dt);
     if (Engine::Scene* active = Engine::SceneManager::GetActiveScene()) gGame.scene = active->name();
+    const double seconds = emscripten_get_now() / 1000.0;
+    if (seconds - gGame.lastSync >= kSyncSeconds) {
+        gGame.lastSync = seconds;
+        SyncDataFolder();
+    }
 }
 
 }  // namespace
@@ -59,6 +103,11 @@ EMSCRIPTEN_KEEPALIVE const char* worbel_scene() {
 }
 
 int main() {
+    MountDataFolder("/data");
+    return 0;  // the runtime stays: nothing exits the page's program
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void worbel_start() {
     Engine::Application::SetAssetsPath("/assets");
     Engine::Application::SetPersistentDataPath("/data");
     Engine::Application::SetTargetFrameRate(kFramesPerSecond);
@@ -70,11 +119,10 @@ int main() {
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     if (!Engine::Display::Open(std::max(1, int(cssWidth)), std::max(1, int(cssHeight)), false)) {
         emscripten_log(EM_LOG_ERROR, "worbel-colors: no WebGL2 context");
-        return 1;
+        return;
     }
     FollowCanvasSize();
     Engine::SceneManager::LoadScene("Boot");
     // 0: at the browser's animation-frame rate; the runtime paces the game itself.
     emscripten_set_main_loop(StepFrame, 0, false);
-    return 0;
 }

@@ -2,15 +2,38 @@
 // serves on 127.0.0.1, as a child would (touches and taps), aiming through the game's own readiness hooks
 // (window.worbelScene, window.worbelAim) instead of fixed coordinates.
 //
-//   node tools/web/test.mjs http://127.0.0.1:PORT/ [screenshot folder]
+//   node tools/web/test.mjs BUILD_FOLDER [SCREENSHOT_FOLDER]     (scripts/web --test)
 //
+// The driver serves the folder itself on 127.0.0.1 (a free port), so that it can stop the server.
 // Prints one line per test and then "N passed, M failed"; exits non-zero when any failed.
 import { chromium } from 'playwright-core';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFile } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
-const url = process.argv[2] ?? 'http://127.0.0.1:8631/';
+const root = process.argv[2] ?? 'build/web';
 const shots = process.argv[3];
+
+// ---- a static server for the build folder, on 127.0.0.1 only ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+function serve(port = 0) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(normalize(root))) return response.writeHead(403).end();
+    readFile(file, (error, body) => {
+      if (error) return response.writeHead(404).end();
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+let server = await serve();
+const port = server.address().port;
+const url = `http://127.0.0.1:${port}/`;
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // No GPU on a CI machine: WebGL2 through ANGLE's software rasteriser.
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
@@ -149,28 +172,63 @@ const tests = [
     return world;
   }],
   ['a tap paints a part', async (page) => {
-    const world = await openWorld(page);
-    // Red: unlike the palette's first colour (white), it shows on a part that starts white.
-    const colour = await steadyAim(page, 'colour:Red', 20);
-    await page.touchscreen.tap(colour.x, colour.y);
-    await page.waitForTimeout(500);
-    const part = await steadyAim(page, 'part', 20);
-    const before = await meanColour(page, part.x, part.y);
-    await page.touchscreen.tap(part.x, part.y);
-    const after = await waitFor(page, 'the part to change colour', async () => {
-      const now = await meanColour(page, part.x, part.y);
-      return distance(now, before) > 40 ? now : null;
-    }, 8);
+    const { world, before, after } = await paintAPart(page);
     if (shots) await page.screenshot({ path: `${shots}/web-level.png` });
-    const rgb = (c) => c.map((v) => Math.round(v)).join(',');
     return `${world}: (${rgb(before)}) -> (${rgb(after)})`;
   }],
+  ['the page starts again with the server stopped', async (page) => {
+    await toMenu(page);
+    await waitFor(page, 'the service worker to take the page', () =>
+      page.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)), 20);
+    await new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); });
+    try {
+      await page.reload();
+      await toMenu(page);
+    } finally {
+      server = await serve(port);  // the same origin: the same storage for the tests after this one
+    }
+    return 'menu from the cache';
+  }],
+  ['reloading keeps the colouring', async (page) => {
+    const { world, part, before, after } = await paintAPart(page);
+    await page.waitForTimeout(2500);  // the data folder is written back about once a second
+    await page.reload();
+    const again = await openWorld(page);
+    if (again !== world) throw new Error(`the reload opened ${again}, not ${world}`);
+    await steadyAim(page, 'colour:Red', 20);  // the palette is out: the camera has arrived
+    await page.waitForTimeout(1000);
+    const now = await meanColour(page, part.x, part.y);
+    if (distance(now, after) > 40 || distance(now, before) < 40)
+      throw new Error(`after the reload the part is (${rgb(now)}), painted it was (${rgb(after)})`);
+    return `${world}: still (${rgb(now)})`;
+  }],
 ];
+
+const rgb = (c) => c.map((v) => Math.round(v)).join(',');
+
+// Opens a world, picks red and taps the first part in reach; returns where, and its colour before
+// and after.
+async function paintAPart(page) {
+  const world = await openWorld(page);
+  // Red: unlike the palette's first colour (white), it shows on a part that starts white.
+  const colour = await steadyAim(page, 'colour:Red', 20);
+  await page.touchscreen.tap(colour.x, colour.y);
+  await page.waitForTimeout(500);
+  const part = await steadyAim(page, 'part', 20);
+  const before = await meanColour(page, part.x, part.y);
+  await page.touchscreen.tap(part.x, part.y);
+  const after = await waitFor(page, 'the part to change colour', async () => {
+    const now = await meanColour(page, part.x, part.y);
+    return distance(now, before) > 40 ? now : null;
+  }, 8);
+  return { world, part, before, after };
+}
 
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
 if (shots) mkdirSync(shots, { recursive: true });
 let passed = 0, failed = 0;
-for (const [name, run] of tests) {
+// WEB_TEST=words runs only the tests whose names contain them.
+for (const [name, run] of tests.filter(([n]) => n.includes(process.env.WEB_TEST ?? ''))) {
   const errors = [];
   const { context, page } = await openPage(browser, tablet, errors);
   try {
@@ -185,5 +243,6 @@ for (const [name, run] of tests) {
   await context.close();
 }
 await browser.close();
+server.close();
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
