@@ -22,7 +22,8 @@
 extern "C" void worbel_start();
 
 // Mounts the data folder and reads it in; the game starts when that is done (or failed: then it plays
-// with memory only, and says so).
+// with memory only, and says so). (JavaScript: clang-format would split its operators.)
+// clang-format off
 EM_JS(void, MountDataFolder, (const char* path), {
     var folder = UTF8ToString(path);
     FS.mkdir(folder);
@@ -31,26 +32,24 @@ EM_JS(void, MountDataFolder, (const char* path), {
     Module.worbelSync = function() {
         if (Module.worbelSyncing) return;
         Module.worbelSyncing = true;
-        FS.syncfs(
-            false, function(error) {
-                Module.worbelSyncing = false;
-                if (error) console.warn("worbel-colors: saving to IndexedDB failed: " + error);
-            });
+        FS.syncfs(false, function(error) {
+            Module.worbelSyncing = false;
+            if (error) console.warn("worbel-colors: saving to IndexedDB failed: " + error);
+        });
     };
     addEventListener("pagehide", Module.worbelSync);
-    document.addEventListener(
-        "visibilitychange", function() {
-            if (document.visibilityState == = "hidden") Module.worbelSync();
-        });
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState == "hidden") Module.worbelSync();
+    });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
-    FS.syncfs(
-        true, function(error) {
-            if (error) console.warn("worbel-colors: the saved data could not be read: " + error);
-            _worbel_start();
-        });
+    FS.syncfs(true, function(error) {
+        if (error) console.warn("worbel-colors: the saved data could not be read: " + error);
+        _worbel_start();
+    });
 });
 
 EM_JS(void, SyncDataFolder, (), { Module.worbelSync(); });
+// clang-format on
 
 namespace {
 

@@ -20,3 +20,4 @@ target_link_options(worbel-colors PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   # The UI font, at the path the engine opens on the desktop (the CJK fallback, 4 MB, stays out).
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+set_property(TARGET worbel-colors APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/library_funcs.json")

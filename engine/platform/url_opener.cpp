@@ -12,7 +12,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // A new tab, without a handle back to the game's page.
-EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format off
+EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
 #endif
 
 extern char** environ;

@@ -35,8 +35,10 @@ let server = await serve();
 const port = server.address().port;
 const url = `http://127.0.0.1:${port}/`;
 const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
-// No GPU on a CI machine: WebGL2 through ANGLE's software rasteriser.
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+// No GPU on a CI machine: WebGL2 through ANGLE's software rasteriser. Sound waits for a gesture, as on a
+// tablet.
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+              '--autoplay-policy=user-gesture-required'];
 const tablet = { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // ---- PNG pixels (8-bit RGB or RGBA, as Chromium writes screenshots) ----
@@ -167,9 +169,13 @@ const tests = [
                           Module.canvas.height === Math.round(innerHeight * devicePixelRatio)), 5);
     return `${w}x${h}, then turned`;
   }],
-  ['a touch opens a world', async (page) => {
+  ['a touch opens a world, and starts the sound', async (page) => {
+    // The sound device opens with the first sound; the browser lets it play only after a gesture, and
+    // a missing resume helper throws on that first touch (which the runner reports as a page error).
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     const world = await openWorld(page);
-    return world;
+    await waitFor(page, 'the sound to play', async () => (await audio()) === 'running', 10);
+    return `${world}, sound running`;
   }],
   ['a tap paints a part', async (page) => {
     const { world, before, after } = await paintAPart(page);
