@@ -61,6 +61,7 @@ struct WebGame {
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::string scene;  // what the page's readiness hook reports
     double lastSync = 0.0;
+    int frames = 0;
 };
 WebGame gGame;
 
@@ -80,9 +81,16 @@ void FollowCanvasSize() {
 void StepFrame() {
     FollowCanvasSize();
     const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::chrono::duration<float>(now - gGame.last).count();
+    // The browser calls at the display's rate; the game asks for fewer frames where it can (30 in the
+    // menu), which spares a tablet's battery. A skipped call draws nothing, so the page keeps the last
+    // frame. The margin keeps a 60 Hz display at an even 30.
+    const int fps = Engine::Application::TargetFrameRate();
+    if (fps > 0 && elapsed < 1.0f / static_cast<float>(fps) - 0.004f) return;
     // A hidden tab pauses the loop; the first frame back must not jump the game forward by the pause.
-    const float dt = std::min(0.1f, std::chrono::duration<float>(now - gGame.last).count());
+    const float dt = std::min(0.1f, elapsed);
     gGame.last = now;
+    ++gGame.frames;
     gGame.runtime->Step(dt);
     if (Engine::Scene* active = Engine::SceneManager::GetActiveScene()) gGame.scene = active->name();
     const double seconds = emscripten_get_now() / 1000.0;
@@ -98,6 +106,10 @@ extern "C" {
 // For the page and its tests: the active scene's name, empty until the first frame has run.
 EMSCRIPTEN_KEEPALIVE const char* worbel_scene() {
     return gGame.scene.c_str();
+}
+// The frames the game has run, for measuring its frame rate in the page.
+EMSCRIPTEN_KEEPALIVE int worbel_frames() {
+    return gGame.frames;
 }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -27,14 +28,17 @@ std::optional<Engine::Vec2> Aim(const std::string& what) {
         for (Game::ColorButton* b : App::FindAll<Game::ColorButton>())
             if (b->colorToUse == what.substr(7))
                 if (auto p = App::UiTapPoint(b->gameObject())) return p;
-    if (what == "part")
+    // "part" is the first part in reach, "part:2" the second one, and so on.
+    if (what.rfind("part", 0) == 0) {
+        int skip = what.size() > 5 ? std::atoi(what.c_str() + 5) - 1 : 0;
         for (Game::PartTouch* part : App::FindAll<Game::PartTouch>()) {
             auto p = App::SceneTapPoint(part->rs(), [part](const Engine::Collider* c) {
                 return std::any_of(part->c().begin(), part->c().end(),
                                    [c](const auto& r) { return r.Get() == c; });
             });
-            if (p) return p;
+            if (p && skip-- == 0) return p;
         }
+    }
     return std::nullopt;
 }
 
@@ -42,7 +46,7 @@ std::optional<Engine::Vec2> Aim(const std::string& what) {
 
 extern "C" {
 // JSON {"x":..,"y":..} in the canvas's device pixels from its top-left corner, or "null" when nothing of
-// that kind ("play", "colour:Red", "part") is in reach of a tap now.
+// that kind ("play", "colour:Red", "part", "part:2") is in reach of a tap now.
 EMSCRIPTEN_KEEPALIVE const char* worbel_aim(const char* what) {
     static std::string answer;
     const auto p = Aim(what ? what : "");

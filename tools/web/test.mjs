@@ -147,7 +147,9 @@ const tests = [
     const t0 = Date.now();
     await toMenu(page);
     const seconds = (Date.now() - t0) / 1000;
-    await page.waitForTimeout(1500);
+    const frames0 = await page.evaluate(() => window.worbelFrames());
+    await page.waitForTimeout(3000);
+    const fps = ((await page.evaluate(() => window.worbelFrames())) - frames0) / 3;
     if (shots) await page.screenshot({ path: `${shots}/web-menu.png` });
     // Not a blank canvas: the menu's book and buttons differ from its background.
     const png = decodePng(await page.screenshot());
@@ -155,7 +157,7 @@ const tests = [
     for (let i = 0; i < png.width * png.height; i += 97)
       seen.add(png.pixels.readUIntBE(i * png.channels, 3) >> 4);
     if (seen.size < 20) throw new Error(`the page shows only ${seen.size} colours: nothing drawn`);
-    return `menu after ${seconds.toFixed(1)} s`;
+    return `menu after ${seconds.toFixed(1)} s, ${fps.toFixed(1)} frames/s`;
   }],
   ['the drawing buffer is the window at the device pixel ratio', async (page) => {
     await toMenu(page);
@@ -181,6 +183,33 @@ const tests = [
     const { world, before, after } = await paintAPart(page);
     if (shots) await page.screenshot({ path: `${shots}/web-level.png` });
     return `${world}: (${rgb(before)}) -> (${rgb(after)})`;
+  }],
+  ['two fingers on two parts: each release fills its own part', async (page) => {
+    await openWorld(page);
+    const colour = await steadyAim(page, 'colour:Blue', 20);
+    await page.touchscreen.tap(colour.x, colour.y);
+    await page.waitForTimeout(500);
+    const first = await steadyAim(page, 'part', 20), second = await steadyAim(page, 'part:2', 20);
+    const firstBefore = await meanColour(page, first.x, first.y);
+    const secondBefore = await meanColour(page, second.x, second.y);
+    // Fingers with their own ids, as the browser reports them. (Chromium's touchStart lists every finger
+    // down, its touchEnd the fingers that lift.)
+    const cdp = await page.context().newCDPSession(page);
+    const a = { x: first.x, y: first.y, id: 7 }, b = { x: second.x, y: second.y, id: 8 };
+    const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await touch('touchStart', [a]);
+    await page.waitForTimeout(200);
+    await touch('touchStart', [a, b]);
+    await page.waitForTimeout(200);
+    await touch('touchEnd', [b]);  // the second finger lifts
+    await waitFor(page, 'the second part to fill', async () =>
+      distance(await meanColour(page, second.x, second.y), secondBefore) > 40, 8);
+    if (distance(await meanColour(page, first.x, first.y), firstBefore) > 40)
+      throw new Error('the first part filled while its finger was still down');
+    await touch('touchEnd', [a]);
+    await waitFor(page, 'the first part to fill', async () =>
+      distance(await meanColour(page, first.x, first.y), firstBefore) > 40, 8);
+    return 'each on its own release';
   }],
   ['the page starts again with the server stopped', async (page) => {
     await toMenu(page);
