@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/scene_probe.h"
+#include "engine/net/web_request.h"
 #include "engine/render/screen.h"
 #include "game/menu/load_level.h"
 #include "game/painting/color_button.h"
@@ -19,6 +20,8 @@ namespace App = StudioWorbel::WorbelColors::App;
 namespace Game = StudioWorbel::WorbelColors;
 
 namespace {
+
+std::shared_ptr<Engine::WebRequest> gRequest;
 
 std::optional<Engine::Vec2> Aim(const std::string& what) {
     if (what == "play")
@@ -45,6 +48,22 @@ std::optional<Engine::Vec2> Aim(const std::string& what) {
 }  // namespace
 
 extern "C" {
+// A web request through the engine, for the tests of the browser's fetch: worbel_fetch starts one (the
+// previous one is dropped), worbel_fetch_result says {"done":..,"code":..,"bytes":..,"error":".."}.
+EMSCRIPTEN_KEEPALIVE void worbel_fetch(const char* url) {
+    gRequest = Engine::WebRequest::Get(url ? url : "");
+}
+EMSCRIPTEN_KEEPALIVE const char* worbel_fetch_result() {
+    static std::string answer;
+    if (!gRequest) return answer.assign("null").c_str();
+    std::string error;
+    for (char c : gRequest->error()) error += c == '"' || c == '\\' ? '\'' : c;
+    answer = "{\"done\":" + std::string(gRequest->isDone() ? "true" : "false") +
+             ",\"code\":" + std::to_string(gRequest->responseCode()) +
+             ",\"bytes\":" + std::to_string(gRequest->bytes().size()) + ",\"error\":\"" + error + "\"}";
+    return answer.c_str();
+}
+
 // JSON {"x":..,"y":..} in the canvas's device pixels from its top-left corner, or "null" when nothing of
 // that kind ("play", "colour:Red", "part", "part:2") is in reach of a tap now.
 EMSCRIPTEN_KEEPALIVE const char* worbel_aim(const char* what) {

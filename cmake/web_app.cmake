@@ -11,8 +11,8 @@ target_link_options(worbel-colors PRIVATE
   "-Wl,--no-whole-archive"
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -fexceptions
-  -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_worbel_scene','_worbel_aim','_worbel_start','_worbel_frames']"
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
+  "-sEXPORTED_FUNCTIONS=['_main','_worbel_scene','_worbel_aim','_worbel_start','_worbel_frames','_worbel_fetch','_worbel_fetch_result']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
   # Without these the first click throws inside SDL's audio resume and every later tap is lost.
   # (from a file: the "$" of these names does not survive make and the shell)

@@ -204,12 +204,31 @@ const tests = [
     await touch('touchEnd', [b]);  // the second finger lifts
     await waitFor(page, 'the second part to fill', async () =>
       distance(await meanColour(page, second.x, second.y), secondBefore) > 40, 8);
-    if (distance(await meanColour(page, first.x, first.y), firstBefore) > 40)
-      throw new Error('the first part filled while its finger was still down');
+    const firstNow = await meanColour(page, first.x, first.y);
+    if (distance(firstNow, firstBefore) > 40)
+      throw new Error(`the first part filled while its finger was still down: (${rgb(firstBefore)}) -> (${rgb(firstNow)}) at ${first.x},${first.y}; second at ${second.x},${second.y}`);
     await touch('touchEnd', [a]);
     await waitFor(page, 'the first part to fill', async () =>
       distance(await meanColour(page, first.x, first.y), firstBefore) > 40, 8);
     return 'each on its own release';
+  }],
+  ['web requests go through the browser', async (page, errors) => {
+    await toMenu(page);
+    const cases = [
+      // what, address, check
+      ['a file of the page', `${url}manifest.webmanifest`, (r) => r.code === 200 && r.bytes > 100 && !r.error],
+      ['a missing file', `${url}no-such-file`, (r) => r.code === 404 && r.error === 'HTTP error 404'],
+      ['a closed port', 'http://127.0.0.1:9/', (r) => r.code === 0 && r.error.startsWith('the request failed')],
+      ['not http', 'ftp://127.0.0.1/x', (r) => r.error.startsWith('only http and https')],
+    ];
+    for (const [what, address, check] of cases) {
+      const r = await page.evaluate((a) => window.worbelFetch(a), address);
+      if (!check(r)) throw new Error(`${what}: ${JSON.stringify(r)}`);
+    }
+    // The browser reports the failures asked for here on the console; they are not the page's errors.
+    const asked = errors.filter((e) => !e.startsWith('Failed to load resource'));
+    errors.splice(0, errors.length, ...asked);
+    return `${cases.length} cases`;
   }],
   ['the page starts again with the server stopped', async (page) => {
     await toMenu(page);
@@ -267,13 +286,14 @@ for (const [name, run] of tests.filter(([n]) => n.includes(process.env.WEB_TEST 
   const errors = [];
   const { context, page } = await openPage(browser, tablet, errors);
   try {
-    const detail = await run(page);
+    const detail = await run(page, errors);
     if (errors.length) throw new Error(`the page reported: ${errors[0]}`);
     passed++;
     console.log(`PASS ${name}${detail ? ` (${detail})` : ''}`);
   } catch (e) {
     failed++;
     console.log(`FAIL ${name}: ${e.message.split('\n')[0]}`);
+    if (shots) await page.screenshot({ path: `${shots}/failed-${failed}.png` }).catch(() => {});
   }
   await context.close();
 }
