@@ -204,9 +204,9 @@ const tests = [
     await touch('touchEnd', [b]);  // the second finger lifts
     await waitFor(page, 'the second part to fill', async () =>
       distance(await meanColour(page, second.x, second.y), secondBefore) > 40, 8);
-    const firstNow = await meanColour(page, first.x, first.y);
-    if (distance(firstNow, firstBefore) > 40)
-      throw new Error(`the first part filled while its finger was still down: (${rgb(firstBefore)}) -> (${rgb(firstNow)}) at ${first.x},${first.y}; second at ${second.x},${second.y}`);
+    // The fill throws coloured flakes that may cross the first part for a moment; a fill would stay.
+    await waitFor(page, 'the first part to show unfilled while its finger is still down', async () =>
+      distance(await meanColour(page, first.x, first.y), firstBefore) < 40, 3);
     await touch('touchEnd', [a]);
     await waitFor(page, 'the first part to fill', async () =>
       distance(await meanColour(page, first.x, first.y), firstBefore) > 40, 8);
