@@ -49,6 +49,18 @@ void FreeTarget(int index) {
         gTargets[static_cast<size_t>(index)].busy = false;
 }
 
+// Up to 10 s when blocking, otherwise only a look.
+GLenum WaitFence(GLsync fence, bool block) {
+#ifdef __EMSCRIPTEN__
+    // WebGL refuses any wait longer than its small maximum; the read-back after it waits for the GPU by
+    // itself, so blocking means not asking.
+    if (block) return GL_ALREADY_SIGNALED;
+    return glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+#else
+    return glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(10'000'000'000) : 0);
+#endif
+}
+
 class Job final : public PhotoJob {
 public:
     explicit Job(std::string path) : path_(std::move(path)) {}
@@ -94,15 +106,7 @@ public:
             Fail("the photo was lost with the display: " + path_);
             return true;
         }
-#ifdef __EMSCRIPTEN__
-        // WebGL refuses any wait longer than its small maximum; the read-back below waits for the GPU
-        // by itself, so blocking means not asking.
-        const GLenum status =
-            block ? GLenum(GL_ALREADY_SIGNALED) : glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
-#else
-        const GLenum status =
-            glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, block ? GLuint64(10'000'000'000) : 0);
-#endif
+        const GLenum status = WaitFence(fence_, block);
         if (status == GL_TIMEOUT_EXPIRED && !block) return false;
         RenderTexture* source = source_.Get();
         if (status == GL_WAIT_FAILED || status == GL_TIMEOUT_EXPIRED || !source || !source->IsCreated() ||
@@ -121,9 +125,7 @@ public:
         Start(std::move(px), width_, height_);
         return true;
     }
-    bool pending() const {
-        return fence_ != nullptr;
-    }
+    bool pending() const { return fence_ != nullptr; }
 
     void Fail(std::string why) {
         {
