@@ -22,7 +22,9 @@ worbel_web_library(PkgConfig::BULLET "${_lib}/libBulletDynamics.a;${_lib}/libBul
                    "${_inc}/bullet")
 worbel_web_library(PkgConfig::VORBISFILE "${_lib}/libvorbisfile.a;${_lib}/libvorbis.a;${_lib}/libogg.a")
 worbel_web_library(PNG::PNG "${_lib}/libpng16.a;${_lib}/libz.a")
-worbel_web_library(LibDeflate::LibDeflate "${_lib}/libdeflate.a")
+worbel_web_library(PkgConfig::DEFLATE "${_lib}/libdeflate.a")
+worbel_web_library(PkgConfig::HARFBUZZ "${_lib}/libharfbuzz.a" "${_inc}/harfbuzz")
+worbel_web_library(PkgConfig::FRIBIDI "${_lib}/libfribidi.a" "${_inc}/fribidi")
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 
 # libc++ 13 in emscripten 3.1.6 has only the experimental coroutines.
