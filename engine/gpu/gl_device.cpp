@@ -119,16 +119,25 @@ std::string GpuDevice::StageSource(const std::string& source, GpuStage stage, Gl
     return head + "#line 1\n" + source;
 }
 
+namespace {
+// WebGL 2 speaks GLSL ES 3.00; the desktop, GLSL 3.30.
+#ifdef __EMSCRIPTEN__
+constexpr GlslDialect kDialect = GlslDialect::Es300;
+#else
+constexpr GlslDialect kDialect = GlslDialect::Desktop330;
+#endif
+}  // namespace
+
 std::unique_ptr<GpuProgram> GpuDevice::BuildProgram(const std::string& source, std::string& error) {
     if (HasVersionLine(source)) {
         error = "the source has its own #version line; the backend writes it";
         return nullptr;
     }
     GLuint vs =
-        Compile(GL_VERTEX_SHADER, StageSource(source, GpuStage::Vertex, GlslDialect::Desktop330), error);
+        Compile(GL_VERTEX_SHADER, StageSource(source, GpuStage::Vertex, kDialect), error);
     if (!vs) return nullptr;
     GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, StageSource(source, GpuStage::Fragment, GlslDialect::Desktop330), error);
+        Compile(GL_FRAGMENT_SHADER, StageSource(source, GpuStage::Fragment, kDialect), error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;
@@ -479,6 +488,11 @@ GpuFence GpuDevice::InsertFence() {
 }
 
 GpuFenceWait GpuDevice::WaitFence(GpuFence fence, uint64_t timeoutNs) {
+#ifdef __EMSCRIPTEN__
+    // WebGL refuses a wait longer than its small maximum; a read-back after it waits for the GPU by
+    // itself, so a blocking wait is not asked for.
+    if (timeoutNs > 0) return GpuFenceWait::Signalled;
+#endif
     const GLenum status = glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, timeoutNs);
     if (status == GL_TIMEOUT_EXPIRED) return GpuFenceWait::TimedOut;
     if (status == GL_WAIT_FAILED) return GpuFenceWait::Failed;
@@ -501,7 +515,9 @@ void GpuDevice::PresentFrame() {
                           GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Display::Present();
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself
     d.pacer->FrameSubmitted();
+#endif
 }
 
 void GpuDevice::ReleaseAll() {

@@ -12,6 +12,14 @@
 
 #include "engine/platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// A new tab, without a handle back to the game's page.
+// clang-format off
+EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
+#endif
+
 extern char** environ;
 
 namespace Engine {
@@ -43,6 +51,10 @@ bool Launch(const std::string& url) {
         Handler()(url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    OpenInBrowser(url.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -59,6 +71,7 @@ bool Launch(const std::string& url) {
             UrlOpener::ReportFailure(url);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace

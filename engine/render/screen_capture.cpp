@@ -122,13 +122,18 @@ public:
 
     // Encodes bottom-up RGBA pixels and writes them, on a worker thread.
     void Start(std::vector<uint8_t> pixels, int width, int height) {
-        worker_ = std::thread([this, px = std::move(pixels), width, height] {
+        auto work = [this, px = std::move(pixels), width, height] {
             std::vector<uint8_t> png = ImageCodec::EncodePNG(px.data(), width, height, true);
             if (png.empty()) return Fail("the image could not be encoded: " + path_);
             if (!WriteAllBytesAtomic(path_, png)) return Fail("the image could not be written: " + path_);
             ok_ = true;
             done_.store(true, std::memory_order_release);
-        });
+        };
+#ifdef __EMSCRIPTEN__
+        work();  // the browser build has no threads
+#else
+        worker_ = std::thread(std::move(work));
+#endif
     }
 
 private:
