@@ -431,6 +431,13 @@ def palette(extra, rules):
 
 def level_ui(ids, world, names, ctrl, tpl, accent):
     """PaletteUI (colour buttons, mixing panel, finish), FinalUI (modes, shutter, gallery) and HomeUI."""
+    palette_ui = palette_canvas(ids, names, ctrl)
+    final_ui, photo, gallery = final_canvas(ids, ctrl)
+    return palette_ui, final_ui, photo, gallery, home_canvas(ids, accent)
+
+
+def colour_bar(ids, names, ctrl):
+    """One selectable button per palette colour, in a bar that wraps on a narrow screen."""
     n = len(names)
     step, size = 78, 66
     width = step * n + 24
@@ -449,8 +456,11 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
     bar = sb.ui(ids, "ColorBar", sb.rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
              [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.85), raycastTarget=True),
               sb.comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
+    return bar
 
-    # Mixing panel: recipes of the palette, shown on demand (it pauses scene touches while open).
+
+def mixing_row(ids):
+    """One recipe of the mixing panel: first + second = result, the result a button that takes it."""
     def swatch(nm, x):
         return sb.ui(ids, nm, sb.rect((0.5, 0.5), size=(70, 70), pos=(x, 0)), [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
     row = sb.ui(ids, "Mixture", sb.rect((0.5, 1), pivot=(0.5, 1), size=(440, 90)), [], [
@@ -460,6 +470,13 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
     kids = {c["name"]: c for c in row["children"]}
     row["components"] += [sb.comp("LayoutElement", preferredHeight=90, preferredWidth=440),
                           sb.comp("Mixture", color1=sb.ref(kids["First"]), color2=sb.ref(kids["Second"]), result=sb.ref(kids["Result"]))]
+    return row, kids
+
+
+def mixing_panel(ids, ctrl):
+    """Recipes of the palette, shown on demand (it pauses scene touches while open); returns the panel and
+    its close button."""
+    row, kids = mixing_row(ids)
     close = with_icon(ids, sb.button(ids, "MixClose", sb.rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)), "#e63946", "x", 40),
                       "close")
     pickable_result(ids, kids["Result"], row, close)
@@ -486,6 +503,13 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
     for closer in (close, outside):
         closer["components"] += [sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Hide"))]
         sb.clicks(closer)[:] = [sb.call(closer, "AnimationLauncher", "StartAnimation")]
+    return mix_panel, close
+
+
+def palette_canvas(ids, names, ctrl):
+    """PaletteUI: the colour bar, the mixing panel and its button, and the finish button."""
+    bar = colour_bar(ids, names, ctrl)
+    mix_panel, close = mixing_panel(ids, ctrl)
     mix_btn = with_icon(ids, sb.button(ids, "MixButton", sb.rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix",
                                34, extra=[sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Show"))]),
                         "mix")
@@ -499,9 +523,11 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
                                           sb.call(close, "AnimationLauncher", "StartAnimation")]
     bar["children"].append(mix_panel)
     panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [], [bar, mix_btn, finish])
-    palette_ui = sb.canvas(ids, "PaletteUI", 10, [sb.comp("Animator", controller=ctrl["panel"])], [panel])
+    return sb.canvas(ids, "PaletteUI", 10, [sb.comp("Animator", controller=ctrl["panel"])], [panel])
 
-    # Final view.
+
+def mode_buttons(ids, ctrl):
+    """The final view's modes: touch, throw the ball, take a photo, open the album."""
     modes = []
     for i, (nm, action, color, text, icon) in enumerate([("Touch", 2, "#ffd166", "Touch", "hand"),
                                                         ("Throw", 3, "#ef476f", "Ball", "ball"),
@@ -513,12 +539,36 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
                             sb.comp("ReactionButton", defaultButton=(nm == "Touch"), action=action,
                                  onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect"))]
         modes.append(b)
+    return modes
+
+
+def final_canvas(ids, ctrl):
+    """FinalUI: the modes, the photo controls and the album; returns it with the photo controls and album."""
+    modes = mode_buttons(ids, ctrl)
     buttons_panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [], modes)
     shutter = with_icon(ids, sb.button(ids, "Shutter", sb.rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap",
                                36), "camera")
     photo = sb.ui(ids, "PhotoControls", sb.rect(**sb.STRETCH), [], [
         shutter, sb.ui(ids, "Viewfinder", sb.rect((0.5, 0.5), size=(900, 520)), [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.12),
                                                                           raycastTarget=False)])], active=False)
+    gallery = album_panel(ids)
+    raw, prev, nxt, delete, undo = gallery["children"]
+    flash, flyer = photo_flight(ids)
+    final_ui = sb.canvas(ids, "FinalUI", 10, [sb.comp("Animator", controller=ctrl["panel"])],
+                      [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
+    gallery_btn = modes[3]
+    final_ui["components"] += [
+        sb.comp("Galerie", galerie_access=sb.ref(gallery_btn), BT_next=sb.ref(nxt), BT_prev=sb.ref(prev), rawImage=sb.ref(raw),
+             GO_galerie=sb.ref(gallery), BT_undo=sb.ref(undo)),
+        sb.comp("ScreenShoot_overview", useMainCamera=True, galerie=sb.ref(final_ui), flash=sb.ref(final_ui)),
+        sb.comp("PhotoFlash", flash=sb.ref(flash), flyer=sb.ref(flyer), target=sb.ref(gallery_btn))]
+    sb.clicks(shutter)[:] = [sb.call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
+    wire_album(ids, final_ui, gallery, gallery_btn)
+    return final_ui, photo, gallery
+
+
+def album_panel(ids):
+    """The album: the shown photo, the previous and next arrows, the bin and its undo (in that order)."""
     raw = sb.ui(ids, "Photo", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)), [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
     prev = with_icon(ids, sb.button(ids, "GalleryPrev", sb.rect((0, 0), pivot=(0, 0), size=(110, 110), pos=(40, 24)), "#ffb703", "<", 60),
                      "arrow_left")
@@ -532,18 +582,14 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
     gallery = sb.ui(ids, "GalleryPanel", sb.rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
                  [sb.comp("Image", color=sb.hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
                  active=False)
-    flash, flyer = photo_flight(ids)
-    final_ui = sb.canvas(ids, "FinalUI", 10, [sb.comp("Animator", controller=ctrl["panel"])],
-                      [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
-    gallery_btn = modes[3]
-    final_ui["components"] += [
-        sb.comp("Galerie", galerie_access=sb.ref(gallery_btn), BT_next=sb.ref(nxt), BT_prev=sb.ref(prev), rawImage=sb.ref(raw),
-             GO_galerie=sb.ref(gallery), BT_undo=sb.ref(undo)),
-        sb.comp("ScreenShoot_overview", useMainCamera=True, galerie=sb.ref(final_ui), flash=sb.ref(final_ui)),
-        sb.comp("PhotoFlash", flash=sb.ref(flash), flyer=sb.ref(flyer), target=sb.ref(gallery_btn))]
+    return gallery
+
+
+def wire_album(ids, final_ui, gallery, gallery_btn):
+    """The album's swipes, arrows and bin, all handled by FinalUI's Galerie."""
+    raw, prev, nxt, delete, undo = gallery["children"]
     # A swipe over the open album turns its photos (the camera behind leaves drags that start on UI alone).
     gallery["components"].append(sb.comp("AlbumSwipe", galerie=sb.ref(final_ui), photo=sb.ref(raw)))
-    sb.clicks(shutter)[:] = [sb.call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
     # The gallery sits outside its viewer (so leaving the viewer does not reset the mode), so opening the
     # viewer does not enable it: the Gallery button refreshes the shown photo itself.
     sb.clicks(gallery_btn).append(sb.call(final_ui, "Galerie", "UpdateTexture", int=-1))
@@ -554,11 +600,13 @@ def level_ui(ids, world, names, ctrl, tpl, accent):
     hold_to_delete(ids, delete, undo, final_ui, sound("LevelSounds", "pop"),
                    sound("LevelSounds", "not_now"))
 
+
+def home_canvas(ids, accent):
+    """HomeUI: the button back to the menu."""
     home = with_icon(ids, sb.button(ids, "HomeButton", sb.rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
                             extra=[sb.comp("ButtonHome", scene="Menu")]), "home")
     sb.clicks(home)[:] = [sb.call(home, "ButtonHome", "LaunchScene")]
-    home_ui = sb.canvas(ids, "HomeUI", 20, children=[home])
-    return palette_ui, final_ui, photo, gallery, home_ui
+    return sb.canvas(ids, "HomeUI", 20, children=[home])
 
 
 def ButtonRepeatable(ids, name, rt, color, text):
