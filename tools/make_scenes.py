@@ -621,48 +621,10 @@ def level(world, desc, ctrl, tpl):
     ids = sb.Ids()
     gy = desc["ground_y"]
     centre = [0, gy + 1.2, 1.5]
-    start_pos = [0, gy + 9, -15]
-    cam, light, touch, events = common_systems(ids, start_pos, centre, desc["sky"], camera_comps=[
-        sb.comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
-    # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
-    touch["components"].append(sb.comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
-    # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
-    touch["components"].append(sb.comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop"),
-                                    groundHeight=desc["ground_y"]))
-
-    things = desc["things"]
-    objs = [colourable(ids, f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
-    copies = []
-    for k, (src, pos, yaw) in enumerate(desc["copies"]):
-        t = things[src]
-        copies.append(colourable(ids, f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), t.moved(pos, yaw), -1,
-                                 ctrl, tpl, spawner=objs[src]))
-
-    # Poses: the start, one stop per object (with a waypoint where the flight would cut through), the end.
-    poses, order = [], 0
-    poses.append(sb.obj(ids, "Pose0", start_pos, sb.camera_look(start_pos, centre),
-                     comps=[sb.comp("CinematicCamera", idOrder=0, transition=0)]))
-    front = [0, gy + 2, -12]
-    stop_rots = []
-    for i, t in enumerate(things):
-        pos, rot = stop_pose(t.pos, [t.pos[0] * 0.35, 0, front[2]], 5.0, 1.6)
-        stop_rots.append(rot)
-        if i > 0:
-            prev = things[i - 1].pos
-            mid = [(prev[0] + t.pos[0]) / 2, gy + 4.2, min(prev[2], t.pos[2]) - 6.5]
-            order += 1
-            poses.append(sb.obj(ids, f"Pose{i}b", mid, sb.camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
-                             comps=[sb.comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
-                                         curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
-        order += 1
-        first = i == 0
-        poses.append(sb.obj(ids, f"Pose{i + 1}", pos, rot, comps=[sb.comp(
-            "CinematicCamera", idOrder=order, transition=4.0 if first else 1.3,
-            curve=[[0, 0, 0, 0], [1, 1, 0, 0]] if first else [[0, 0, 1.0, 1.0], [1, 1, 0, 0]])]))
-    end_pos = [0, gy + 5.5, -9.5]
-    order += 1
-    poses.append(sb.obj(ids, "PoseEnd", end_pos, sb.camera_look(end_pos, centre),
-                     comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
+    start_pos, end_pos = [0, gy + 9, -15], [0, gy + 5.5, -9.5]
+    cam, light, touch, events = level_systems(ids, desc, tpl, start_pos, centre)
+    objs, copies = colourables(ids, desc, ctrl, tpl)
+    poses, stop_rots = camera_poses(ids, desc, start_pos, centre, end_pos)
     for o, rot in zip(objs, stop_rots):
         o["components"].append(sb.comp("Delimitor", up=35, down=20, left=55, right=55, globalRotation=rot))
 
@@ -685,15 +647,7 @@ def level(world, desc, ctrl, tpl):
 
     rt = desc["reaction"]
     target = reaction_target(ids, rt["name"], rt["pos"], rt.get("yaw", 0), rt["shapes"], rt["collider"], ctrl, tpl)
-    ground = sb.shape(ids, "Ground", "Cylinder", desc["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
-                   extra=desc.get("ground_extra"))
-    shadows = []
-    if desc.get("shadows"):
-        for o, t in zip(objs + copies, things + [things[s] for s, _, _ in desc["copies"]]):
-            shadows.append(sb.shape(ids, f"{o['name']}Shadow", "Cylinder", desc["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
-                                 scale=[1.9, 0.005, 1.9],
-                                 extra=[sb.comp("ShadowFollow", axisLocked=2, target=sb.ref(o),
-                                             lockedPosition=[0, gy + 0.02, 0])]))
+    ground, shadows = ground_and_shadows(ids, desc, objs, copies)
     keeper = sb.obj(ids, "ColouringKeeper", comps=[sb.comp("ColouringKeeper")])
     objects = [cam, light, touch, events, coordinator, end_target, keeper] + poses + [painter, reactions, ground] + \
         desc["decor"](ids, ctrl, tpl, cam) + shadows + objs + copies + [target, palette_ui, final_ui, home_ui]
@@ -703,6 +657,75 @@ def level(world, desc, ctrl, tpl):
     scenes_music.use_world_sounds(objects, world)
     sb.write_json(f"scenes/{world}.json", {"objects": objects})
     return objects
+
+
+def level_systems(ids, desc, tpl, start_pos, centre):
+    """The level's camera (flown by hand between stops), light, touch handling and event system."""
+    cam, light, touch, events = common_systems(ids, start_pos, centre, desc["sky"], camera_comps=[
+        sb.comp("CameraManned", distance=5, sensibility=1, speedTranslation=20, speedRotation=20)])
+    # A tap on an object that is finished or waits its turn answers "not now" instead of nothing.
+    touch["components"].append(sb.comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
+    # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
+    touch["components"].append(sb.comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop"),
+                                    groundHeight=desc["ground_y"]))
+    return cam, light, touch, events
+
+
+def colourables(ids, desc, ctrl, tpl):
+    """The objects to colour, in colouring order, and their copies (spawned when their original is done)."""
+    things = desc["things"]
+    objs = [colourable(ids, f"Object{i + 1}", t, i, ctrl, tpl) for i, t in enumerate(things)]
+    copies = []
+    for k, (src, pos, yaw) in enumerate(desc["copies"]):
+        t = things[src]
+        copies.append(colourable(ids, f"Object{src + 1}Copy" + ("" if k == 0 else str(k + 1)), t.moved(pos, yaw), -1,
+                                 ctrl, tpl, spawner=objs[src]))
+    return objs, copies
+
+
+def camera_poses(ids, desc, start_pos, centre, end_pos):
+    """The camera's poses: the start, one stop per object (with a waypoint where the flight would cut
+    through), the end; returns them with each object's stop rotation."""
+    things, gy = desc["things"], desc["ground_y"]
+    poses, order = [], 0
+    poses.append(sb.obj(ids, "Pose0", start_pos, sb.camera_look(start_pos, centre),
+                     comps=[sb.comp("CinematicCamera", idOrder=0, transition=0)]))
+    front = [0, gy + 2, -12]
+    stop_rots = []
+    for i, t in enumerate(things):
+        pos, rot = stop_pose(t.pos, [t.pos[0] * 0.35, 0, front[2]], 5.0, 1.6)
+        stop_rots.append(rot)
+        if i > 0:
+            prev = things[i - 1].pos
+            mid = [(prev[0] + t.pos[0]) / 2, gy + 4.2, min(prev[2], t.pos[2]) - 6.5]
+            order += 1
+            poses.append(sb.obj(ids, f"Pose{i}b", mid, sb.camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
+                             comps=[sb.comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
+                                         curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
+        order += 1
+        first = i == 0
+        poses.append(sb.obj(ids, f"Pose{i + 1}", pos, rot, comps=[sb.comp(
+            "CinematicCamera", idOrder=order, transition=4.0 if first else 1.3,
+            curve=[[0, 0, 0, 0], [1, 1, 0, 0]] if first else [[0, 0, 1.0, 1.0], [1, 1, 0, 0]])]))
+    order += 1
+    poses.append(sb.obj(ids, "PoseEnd", end_pos, sb.camera_look(end_pos, centre),
+                     comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
+    return poses, stop_rots
+
+
+def ground_and_shadows(ids, desc, objs, copies):
+    """The ground, and a flat shadow under each colourable object and copy where the world has them."""
+    things, gy = desc["things"], desc["ground_y"]
+    ground = sb.shape(ids, "Ground", "Cylinder", desc["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
+                   extra=desc.get("ground_extra"))
+    shadows = []
+    if desc.get("shadows"):
+        for o, t in zip(objs + copies, things + [things[s] for s, _, _ in desc["copies"]]):
+            shadows.append(sb.shape(ids, f"{o['name']}Shadow", "Cylinder", desc["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
+                                 scale=[1.9, 0.005, 1.9],
+                                 extra=[sb.comp("ShadowFollow", axisLocked=2, target=sb.ref(o),
+                                             lockedPosition=[0, gy + 0.02, 0])]))
+    return ground, shadows
 
 
 def forest_world():
