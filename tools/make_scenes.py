@@ -90,9 +90,25 @@ def make_textures():
 
 
 def make_animations():
+    """Every shared clip and controller; returns the controllers by use ("curtain", "panel", "object"...)."""
     c = {}
+    screen_animations(c)
+    book_animations(c)
+    object_animations(c)
+    return c
+
+
+def alpha(keys):
+    return sb.binding("", "CanvasGroup", "alpha", [keys], linear=True)
+
+
+def active(path, keys):
+    return sb.binding(path, "GameObject", "active", [keys])
+
+
+def screen_animations(c):
+    """The curtain, the boot loader, the panels and the selectable buttons."""
     # Curtain: a full-screen panel fading through its CanvasGroup.
-    alpha = lambda keys: sb.binding("", "CanvasGroup", "alpha", [keys], linear=True)
     hidden = sb.clip("CurtainHidden", [alpha([(0, 0), (0.1, 0)])], 0.1)
     closing = sb.clip("CurtainClose", [alpha([(0, 0), (0.6, 1)])], 0.6)
     opening = sb.clip("CurtainOpen", [alpha([(0, 1), (0.6, 0)])], 0.6)
@@ -107,8 +123,6 @@ def make_animations():
                              "Idle", any_state=[sb.on("In", "In"), sb.on("Out", "Out")])
 
     # Panels: the "Panel" child is on while shown and pops in; hidden, it is off and takes no input.
-    def active(path, keys):
-        return sb.binding(path, "GameObject", "active", [keys])
     pop = lambda path: sb.binding(path, "Transform", "localScale",
                                sb.vec_keys([(0, (0.6, 0.6, 1)), (0.15, (1.08, 1.08, 1)), (0.25, (1, 1, 1))]))
     for nm, child in (("Panel", "Panel"), ("Mixer", "Mixer")):
@@ -124,6 +138,9 @@ def make_animations():
     c["button"] = sb.controller("ButtonSelect", ["Select", "Deselect"], [("Normal", normal), ("Selected", sel)],
                              "Normal", any_state=[sb.on("Select", "Selected"), sb.on("Deselect", "Normal")])
 
+
+def book_animations(c):
+    """The menu book's pages and their play buttons."""
     # Book pages and their play buttons: a page stands up from the book, or lies down and vanishes.
     rotx = lambda keys: sb.binding("", "Transform", "localEulerAngles", sb.vec_keys([(t, (a, 0, 0)) for t, a in keys]))
     scl = lambda keys: sb.binding("", "Transform", "localScale", sb.vec_keys([(t, (s, s, s)) for t, s in keys]), linear=True)
@@ -142,6 +159,9 @@ def make_animations():
     c["play"] = sb.controller("PlayButton", ["Fold", "Unfold"], [("Folded", bfolded), ("Unfolded", bunfold)],
                            "Folded", any_state=[sb.on("Fold", "Folded"), sb.on("Unfold", "Unfolded")])
 
+
+def object_animations(c):
+    """Colourable objects, reaction targets and decorations."""
     # Colourable objects and reaction targets: squash-and-stretch wobbles around scale 1.
     def wob(name, keys):
         return sb.clip(name, [sb.binding("", "Transform", "localScale", sb.vec_keys(keys))], keys[-1][0])
@@ -160,7 +180,6 @@ def make_animations():
     sway = sb.clip("Sway", [sb.binding("", "Transform", "localEulerAngles",
                                  sb.vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3, loop=True)
     c["sway"] = sb.controller("Sway", [], [("Sway", sway)], "Sway")
-    return c
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -295,18 +314,7 @@ def make_menu(ctrl, tpl, worlds):
     ids = sb.Ids()
     cam, light, touch, events = common_systems(ids, [0, 3.6, -6.2], [0, 1.5, 0.8], "#ffe5ec", fov=52)
     curtain = make_curtain(ids, ctrl)
-
-    # Each page shows its own world's objects (scenes_menu_showcase), on its own card colour.
-    cards = {"Forest": "#b7e4c7", "Underwater": "#90e0ef", "Farm": "#fcefb4", "Candy": "#ffc8dd"}
-    forest, under, farm, candy = [page(ids, w, cards[w], scenes_menu_showcase.page_pieces(ids, worlds[w]), ctrl)
-                                  for w in ("Forest", "Underwater", "Farm", "Candy")]
-    pages = {"Forest": forest, "Underwater": under, "Farm": farm, "Candy": candy}
-
-    book = sb.obj(ids, "Book", [0, 0, 0.8], children=[
-        sb.shape(ids, "Cover", "Cube", sb.lit("#c1121f"), [0, -0.1, 0], scale=[7.6, 0.16, 4.4]),
-        sb.shape(ids, "LeftSheets", "Cube", sb.lit("#fffaf0"), [-1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
-        sb.shape(ids, "RightSheets", "Cube", sb.lit("#fff8e7"), [1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
-        sb.shape(ids, "Spine", "Cylinder", sb.lit("#780000"), [0, -0.06, 0], [90, 0, 0], [0.22, 2.2, 0.22])])
+    pages, book = menu_book(ids, ctrl, worlds)
     # Wide and deep: a tall screen looks down on the book from high up and must not see past the table.
     table = sb.shape(ids, "Table", "Cube", sb.lit("#f4a261"), [0, -0.6, 4], scale=[60, 0.8, 50])
     confetti = [sb.shape(ids, f"Balloon{i}", "Sphere", sb.lit(c), p, scale=0.7,
@@ -318,29 +326,8 @@ def make_menu(ctrl, tpl, worlds):
     palette = sb.obj(ids, "MenuPalette", comps=[
         sb.comp("ColorsMenu", colors=[sb.hexrgba(c) for c in MENU_COLORS], onPaintSound=[0], onPaintParticle=[0]),
         sb.comp("TouchCovfefe", play=[sound("MenuSounds", "pop")], particle=[tpl["Sparkle"]])])
-
-    plays = {}
-    for i, (world, color) in enumerate([("Forest", "#2a9d8f"), ("Underwater", "#0077b6"),
-                                        ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
-        btn = with_icon(ids, sb.button(ids, "Button", sb.rect(**sb.STRETCH), color, f"Play {world}", 40,
-                               extra=[sb.comp("LoadLevel", scene=world),
-                                      sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
-                               oid=f"Play{world}Button"), f"world_{world.lower()}", 0.86)
-        plays[world] = sb.ui(ids, f"Play{world}", sb.rect((0.5, 0), pivot=(0.5, 0), size=(190, 190), pos=(0, 24)),
-                          [sb.comp("Animator", controller=ctrl["play"])], [btn])
-
-    arrows = []
-    for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
-        arrow = with_icon(ids, sb.button(ids, f"Arrow{side}", sb.rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
-                                 "#ffb703", glyph, 96, extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
-                          f"arrow_{side.lower()}")
-        sb.clicks(arrow)[:] = [sb.call(menu, "MenuFoldUnfold", method, int=1),
-                                             sb.call(menu, "MenuFoldUnfold", method, int=0),
-                                             sb.call(arrow, "AudioLauncher", "BuildSound")]
-        arrows.append(arrow)
-    for world in plays:
-        b = plays[world]["children"][0]
-        sb.clicks(b).append(sb.call(b, "AudioLauncher", "BuildSound"))
+    plays = play_buttons(ids, ctrl)
+    arrows = page_arrows(ids, menu)
     menu_ui = sb.canvas(ids, "MenuUI", 10, children=arrows + list(plays.values()))
     scenes_menu_showcase.compose(cam, book, list(plays.values()))
 
@@ -358,6 +345,52 @@ def make_menu(ctrl, tpl, worlds):
     scenes_ui_shell.menu(objects)
     objects.append(scenes_music.menu_music(ids))
     sb.write_json("scenes/Menu.json", {"objects": objects})
+
+
+def menu_book(ids, ctrl, worlds):
+    """The book and one page per world, each showing its own world's objects (scenes_menu_showcase) on
+    its own card colour; returns the pages by world and the book."""
+    cards = {"Forest": "#b7e4c7", "Underwater": "#90e0ef", "Farm": "#fcefb4", "Candy": "#ffc8dd"}
+    forest, under, farm, candy = [page(ids, w, cards[w], scenes_menu_showcase.page_pieces(ids, worlds[w]), ctrl)
+                                  for w in ("Forest", "Underwater", "Farm", "Candy")]
+    pages = {"Forest": forest, "Underwater": under, "Farm": farm, "Candy": candy}
+    book = sb.obj(ids, "Book", [0, 0, 0.8], children=[
+        sb.shape(ids, "Cover", "Cube", sb.lit("#c1121f"), [0, -0.1, 0], scale=[7.6, 0.16, 4.4]),
+        sb.shape(ids, "LeftSheets", "Cube", sb.lit("#fffaf0"), [-1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
+        sb.shape(ids, "RightSheets", "Cube", sb.lit("#fff8e7"), [1.85, 0.03, 0], scale=[3.6, 0.12, 4.1]),
+        sb.shape(ids, "Spine", "Cylinder", sb.lit("#780000"), [0, -0.06, 0], [90, 0, 0], [0.22, 2.2, 0.22])])
+    return pages, book
+
+
+def play_buttons(ids, ctrl):
+    """Each world's play button (its picture), unfolded with its page; by world."""
+    plays = {}
+    for i, (world, color) in enumerate([("Forest", "#2a9d8f"), ("Underwater", "#0077b6"),
+                                        ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
+        btn = with_icon(ids, sb.button(ids, "Button", sb.rect(**sb.STRETCH), color, f"Play {world}", 40,
+                               extra=[sb.comp("LoadLevel", scene=world),
+                                      sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
+                               oid=f"Play{world}Button"), f"world_{world.lower()}", 0.86)
+        plays[world] = sb.ui(ids, f"Play{world}", sb.rect((0.5, 0), pivot=(0.5, 0), size=(190, 190), pos=(0, 24)),
+                          [sb.comp("Animator", controller=ctrl["play"])], [btn])
+    for world in plays:
+        b = plays[world]["children"][0]
+        sb.clicks(b).append(sb.call(b, "AudioLauncher", "BuildSound"))
+    return plays
+
+
+def page_arrows(ids, menu):
+    """The arrows that turn the book's pages."""
+    arrows = []
+    for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
+        arrow = with_icon(ids, sb.button(ids, f"Arrow{side}", sb.rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
+                                 "#ffb703", glyph, 96, extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
+                          f"arrow_{side.lower()}")
+        sb.clicks(arrow)[:] = [sb.call(menu, "MenuFoldUnfold", method, int=1),
+                                             sb.call(menu, "MenuFoldUnfold", method, int=0),
+                                             sb.call(arrow, "AudioLauncher", "BuildSound")]
+        arrows.append(arrow)
+    return arrows
 
 
 # ---------------------------------------------------------------------------------------------------
