@@ -7,6 +7,7 @@ add this module's objects and components and bind every label whose text the tab
 finish() writes the table, the pop-up and dialog templates and the dialog boxes, each with its own ids.
 """
 import scene_builders as sb
+from scenes_child_ui import icon_child, picture
 
 LANGS = ["English", "French", "German", "Spanish", "Italian", "Portuguese", "Dutch", "ChineseSimplified",
          "ChineseTraditional", "Japanese", "Arabic"]
@@ -404,7 +405,16 @@ def dialogs():
         # The back key closes the window as its x button would, and leaves the stack with it.
         sb.comp("BackButtonThroughUI", buttonExit="#closex"), sb.comp("LayoutMirror")], [window])
     sb.write_json("templates/DialogWindow.json", {"object": root})
+    dialog_parts()
+    sb.write_json("resources/DialogBoxEventData/GameLinks.json", {
+        "type": "DialogBoxEventData", "IsDefault": True, "elements": [
+            {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
+            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
+            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
 
+
+def dialog_parts():
+    """The templates a dialog box is filled with: its buttons, a line of text and a row."""
     def button_tpl(name, color, extra=()):
         ids = sb.Ids()
         b = sb.button(ids, name, sb.rect((0.5, 0.5), size=(350, BIG)), color, " ", 32, extra=list(extra))
@@ -429,31 +439,37 @@ def dialogs():
                          childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
     sb.write_json("templates/DialogRow.json", {"object": row})
 
-    def row_of(label, *buttons):
-        return {"type": "Horizontal", "label": label, "horizontalTemplate": "@templates/DialogRow",
-                "elements": list(buttons)}
 
-    def btn(label, english, template=None, data=None):
-        e = {"type": "Button", "label": label, "buttonText": tdata(english)}
-        if template:
-            e["buttonTemplate"] = f"@templates/{template}"
-        if data:
-            e["sendData"] = True
-            e["idData"] = {"value": data}
-        return e
+def row_of(label, *buttons, template="DialogRow"):
+    """A dialog box's row of `buttons`."""
+    return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
+            "elements": list(buttons)}
 
-    sb.write_json("resources/DialogBoxEventData/GameLinks.json", {
-        "type": "DialogBoxEventData", "IsDefault": True, "elements": [
-            {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
-            {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
-            {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
+
+def btn(label, english=None, template=None, data=None):
+    """A dialog box's button: its translated text, its template, the event data it sends."""
+    e = {"type": "Button", "label": label}
+    if english:
+        e["buttonText"] = tdata(english)
+    if template:
+        e["buttonTemplate"] = f"@templates/{template}"
+    if data:
+        e["sendData"] = True
+        e["idData"] = {"value": data}
+    return e
 
 
 def grown_up_dialogs():
     """The quit question (pictures: a door behind the parental check, a big play arrow), the parents'
     corner (its quit held to confirm) and its settings window."""
-    from scenes_child_ui import icon_child
+    grown_up_buttons()
+    corner_buttons()
+    wide_dialog_parts()
+    grown_up_boxes()
 
+
+def grown_up_buttons():
+    """The quit question's picture buttons, the held quit and the settings opener."""
     def picture_tpl(name, color, icon, size, extra=()):
         ids = sb.Ids()
         b = sb.button(ids, name, sb.rect((0.5, 0.5), size=size), color, extra=list(extra))
@@ -481,6 +497,9 @@ def grown_up_dialogs():
     sb.clicks(opener).append(sb.call(opener, "DialogBoxCaller", "CallDialogBox"))
     sb.write_json("templates/DialogSettingsButton.json", {"object": opener})
 
+
+def corner_buttons():
+    """The settings window's buttons: language, music, sounds, play time, photos, a world again."""
     def setting_tpl(name, size=(330, BIG), icon=None, **fields):
         ids = sb.Ids()
         b = sb.button(ids, name, sb.rect((0.5, 0.5), size=size), "#9b5de5" if not icon else "#8ecae6",
@@ -498,7 +517,10 @@ def grown_up_dialogs():
         setting_tpl(f"CornerReset{world}", size=(BIG, BIG), icon=f"world_{world.lower()}", kind="ResetWorld",
                     world=world)
 
-    # The settings need a wider window than the other dialogs.
+
+
+def wide_dialog_parts():
+    """The settings need a wider window than the other dialogs, and wider and taller rows."""
     ids = sb.Ids()
     content = sb.ui(ids, "Content", sb.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 580), pos=(0, -100)),
                     [sb.comp("VerticalLayoutGroup", spacing=8, childAlignment=1, childControlWidth=False,
@@ -527,21 +549,9 @@ def grown_up_dialogs():
                          childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
     sb.write_json("templates/DialogRowTall.json", {"object": row})
 
-    def row_of(label, *buttons, template="DialogRow"):
-        return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
-                "elements": list(buttons)}
 
-    def btn(label, english=None, template=None, data=None):
-        e = {"type": "Button", "label": label}
-        if english:
-            e["buttonText"] = tdata(english)
-        if template:
-            e["buttonTemplate"] = f"@templates/{template}"
-        if data:
-            e["sendData"] = True
-            e["idData"] = {"value": data}
-        return e
-
+def grown_up_boxes():
+    """The dialog boxes: the parents' corner, its settings and the quit question."""
     # The title sits at the window's top, beside its close button; the buttons go in rows below it.
     sb.write_json("resources/DialogBox/ParentsCorner.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
@@ -573,7 +583,6 @@ def grown_up_dialogs():
 def goodnight(ids):
     """The menu's goodnight picture of the play-time limit: a calm night sky with a sleeping moon that takes
     every tap, and only the grown-ups' button on it."""
-    from scenes_child_ui import picture
     corner = sb.button(ids, "ParentsCorner", sb.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
                        "Grown-ups", 24, extra=[sb.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     sky = sb.ui(ids, "Sky", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#14213d"), raycastTarget=True)])
