@@ -33,10 +33,10 @@ def make_base_materials():
         "vectors": [{"name": "_Touch", "value": [0, 0, 0, 0]}],
         "floats": [{"name": "_Fill", "value": 0}, {"name": "_Occlu", "value": 1}]})
     sb.write_json("materials/Particle.json", {"type": "Material", "shader": "Particle",
-                                          "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
+                                              "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
     sb.write_json("materials/Sparkle.json", {"type": "Material", "shader": "Particle",
-                                         "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
-                                         "textures": [{"name": "_MainTex", "texture": "@materials/textures/dot.png"}]})
+                                             "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
+                                             "textures": [{"name": "_MainTex", "texture": "@materials/textures/dot.png"}]})
 
 
 def make_textures():
@@ -113,30 +113,30 @@ def screen_animations(c):
     closing = sb.clip("CurtainClose", [alpha([(0, 0), (0.6, 1)])], 0.6)
     opening = sb.clip("CurtainOpen", [alpha([(0, 1), (0.6, 0)])], 0.6)
     c["curtain"] = sb.controller("Curtain", ["Close", "Open"],
-                              [("Hidden", hidden), ("Closing", closing), ("Opening", opening)], "Hidden",
-                              any_state=[sb.on("Close", "Closing"), sb.on("Open", "Opening")])
+                                 [("Hidden", hidden), ("Closing", closing), ("Opening", opening)], "Hidden",
+                                 any_state=[sb.on("Close", "Closing"), sb.on("Open", "Opening")])
     # Boot loader: the logo fades in, then out.
     idle = sb.clip("LoaderIdle", [alpha([(0, 0), (0.1, 0)])], 0.1)
     fade_in = sb.clip("LoaderIn", [alpha([(0, 0), (0.6, 1)])], 0.6)
     fade_out = sb.clip("LoaderOut", [alpha([(0, 1), (0.8, 1), (2.0, 0)])], 2.0)
     c["loader"] = sb.controller("Loader", ["In", "Out"], [("Idle", idle), ("In", fade_in), ("Out", fade_out)],
-                             "Idle", any_state=[sb.on("In", "In"), sb.on("Out", "Out")])
+                                "Idle", any_state=[sb.on("In", "In"), sb.on("Out", "Out")])
 
     # Panels: the "Panel" child is on while shown and pops in; hidden, it is off and takes no input.
     pop = lambda path: sb.binding(path, "Transform", "localScale",
-                               sb.vec_keys([(0, (0.6, 0.6, 1)), (0.15, (1.08, 1.08, 1)), (0.25, (1, 1, 1))]))
+                                  sb.vec_keys([(0, (0.6, 0.6, 1)), (0.15, (1.08, 1.08, 1)), (0.25, (1, 1, 1))]))
     for nm, child in (("Panel", "Panel"), ("Mixer", "Mixer")):
         shown = sb.clip(f"{nm}Show", [active(child, [(0, 1), (0.25, 1)]), pop(child)], 0.25)
         gone = sb.clip(f"{nm}Hide", [active(child, [(0, 0), (0.1, 0)])], 0.1)
         c[nm.lower()] = sb.controller(f"{nm}ShowHide", ["Show", "Hide"], [("Hidden", gone), ("Shown", shown)],
-                                   "Hidden", any_state=[sb.on("Show", "Shown"), sb.on("Hide", "Hidden")])
+                                      "Hidden", any_state=[sb.on("Show", "Shown"), sb.on("Hide", "Hidden")])
 
     # Selectable buttons (colours, play modes): the selected one stands out.
     normal = sb.clip("ButtonNormal", [sb.binding("", "Transform", "localScale", sb.vec_keys([(0, (1, 1, 1)), (0.1, (1, 1, 1))]))], 0.1)
     sel = sb.clip("ButtonSelected", [sb.binding("", "Transform", "localScale",
-                                          sb.vec_keys([(0, (1, 1, 1)), (0.12, (1.3, 1.3, 1)), (0.2, (1.2, 1.2, 1))]))], 0.2)
+                                                sb.vec_keys([(0, (1, 1, 1)), (0.12, (1.3, 1.3, 1)), (0.2, (1.2, 1.2, 1))]))], 0.2)
     c["button"] = sb.controller("ButtonSelect", ["Select", "Deselect"], [("Normal", normal), ("Selected", sel)],
-                             "Normal", any_state=[sb.on("Select", "Selected"), sb.on("Deselect", "Normal")])
+                                "Normal", any_state=[sb.on("Select", "Selected"), sb.on("Deselect", "Normal")])
 
 
 def book_animations(c):
@@ -148,16 +148,16 @@ def book_animations(c):
     fold = sb.clip("PageFold", [rotx([(0, 0), (0.45, 90)]), scl([(0, 1), (0.4, 1), (0.45, 0.01)])], 0.45)
     unfold = sb.clip("PageUnfold", [rotx([(0, 90), (0.35, -8), (0.5, 0)]), scl([(0, 0.01), (0.05, 1), (0.5, 1)])], 0.5)
     c["page"] = sb.controller("Page", ["Fold", "Unfold"],
-                           [("Folded", folded), ("Folding", fold), ("Unfolded", unfold)], "Folded",
-                           transitions=[sb.on("Fold", "Folding", "Unfolded"), sb.on("Fold", "Folded", "Folded"),
+                              [("Folded", folded), ("Folding", fold), ("Unfolded", unfold)], "Folded",
+                              transitions=[sb.on("Fold", "Folding", "Unfolded"), sb.on("Fold", "Folded", "Folded"),
                                         sb.exit_to("Folding", "Folded")],
-                           any_state=[sb.on("Unfold", "Unfolded", again=False)])
+                              any_state=[sb.on("Unfold", "Unfolded", again=False)])
     bfolded = sb.clip("PlayFolded", [active("Button", [(0, 0), (0.1, 0)])], 0.1)
     bunfold = sb.clip("PlayUnfold", [active("Button", [(0, 1), (0.4, 1)]),
-                                  sb.binding("Button", "Transform", "localScale",
-                                          sb.vec_keys([(0, (0.2, 0.2, 1)), (0.3, (1.1, 1.1, 1)), (0.4, (1, 1, 1))]))], 0.4)
+                                     sb.binding("Button", "Transform", "localScale",
+                                             sb.vec_keys([(0, (0.2, 0.2, 1)), (0.3, (1.1, 1.1, 1)), (0.4, (1, 1, 1))]))], 0.4)
     c["play"] = sb.controller("PlayButton", ["Fold", "Unfold"], [("Folded", bfolded), ("Unfolded", bunfold)],
-                           "Folded", any_state=[sb.on("Fold", "Folded"), sb.on("Unfold", "Unfolded")])
+                              "Folded", any_state=[sb.on("Fold", "Folded"), sb.on("Unfold", "Unfolded")])
 
 
 def object_animations(c):
@@ -173,12 +173,12 @@ def object_animations(c):
     spawn = wob("ObjectSpawn", [(0, (0.6, 0.6, 0.6)), (0.25, (1.15, 1.15, 1.15)), (0.45, (1, 1, 1))])
     states = [("Idle", still), ("Start", start), ("Finish", finish), ("Hit", hit), ("Spawn", spawn)]
     c["object"] = sb.controller("ObjectWobble", ["Start", "Finish", "Hit", "Spawn"], states, "Idle",
-                             transitions=[sb.exit_to(n, "Idle") for n, _ in states[1:]],
-                             any_state=[sb.on(n, n) for n, _ in states[1:]])
+                                transitions=[sb.exit_to(n, "Idle") for n, _ in states[1:]],
+                                any_state=[sb.on(n, n) for n, _ in states[1:]])
 
     # Decorations: a slow sway (plants, trees) and a bob (clouds, bubbles of seaweed).
     sway = sb.clip("Sway", [sb.binding("", "Transform", "localEulerAngles",
-                                 sb.vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3, loop=True)
+                                       sb.vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3, loop=True)
     c["sway"] = sb.controller("Sway", [], [("Sway", sway)], "Sway")
 
 
@@ -199,17 +199,17 @@ def make_templates():
     sb.write_json("resources/AudioPool.json", {"object": {
         "name": "AudioPool", "components": [sb.comp("AudioSource", playOnAwake=False, spatialBlend=0, volume=1)]}})
     sb.write_json("resources/sounds/LevelSounds.json",
-               {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in LEVEL_CLIPS]})
+                  {"type": "ClipBank", "audioClips": [f"@sounds/{n}.wav" for n in LEVEL_CLIPS]})
     sb.write_json("resources/sounds/MenuSounds.json",
-               {"type": "ClipBank", "audioClips": scenes_music.menu_clips(MENU_CLIPS)})
+                  {"type": "ClipBank", "audioClips": scenes_music.menu_clips(MENU_CLIPS)})
 
     def burst(name, count, speed, size, life, color, gravity=0.0, extra=None, shape_type="Sphere", radius=0.1,
               material=sb.PARTICLE):
         ps = sb.comp("ParticleSystem", duration=0.6, loop=False, startLifetime=life, startSpeed=speed,
-                  startSize=size, startColor=color, gravityModifier=gravity, simulationSpace="World",
-                  maxParticles=200, playOnAwake=True, emissionEnabled=True, rateOverTime=0,
-                  bursts=[{"time": 0, "count": count, "cycles": 1, "interval": 0.01}], shapeEnabled=True,
-                  shapeType=shape_type, radius=radius)
+                     startSize=size, startColor=color, gravityModifier=gravity, simulationSpace="World",
+                     maxParticles=200, playOnAwake=True, emissionEnabled=True, rateOverTime=0,
+                     bursts=[{"time": 0, "count": count, "cycles": 1, "interval": 0.01}], shapeEnabled=True,
+                     shapeType=shape_type, radius=radius)
         sb.write_json(f"templates/{name}.json", {"object": {
             "name": name, "components": [ps, sb.comp("ParticleSystemRenderer", material=material)] + (extra or [])}})
         return f"@templates/{name}"
@@ -235,9 +235,9 @@ def make_templates():
             # A whoosh as it leaves the hand, a bounce and a sparkle where it lands on something that does
             # not react, the boing and a puff on something that does.
             sb.comp("PushPaper", force=4, torque=1, onlyOnce=True, audioEffect=[0], particleEffect=[0],
-                 ejectEffect=[2], plainEffect=[1], plainParticle=[1]),
+                    ejectEffect=[2], plainEffect=[1], plainParticle=[1]),
             sb.comp("TouchCovfefe", play=[sound("LevelSounds", "boing"), sound("LevelSounds", "bounce"),
-                                       sound("LevelSounds", "whoosh")], particle=[t["Puff"], t["Sparkle"]])],
+                                          sound("LevelSounds", "whoosh")], particle=[t["Puff"], t["Sparkle"]])],
         "children": [{"name": "Stripe", "scale": [1.04, 0.25, 1.04],
                       "components": sb.mesh("Sphere") + [sb.comp("MeshRenderer", sharedMaterials=[sb.lit("#ffffff")])]}]}})
     t["Ball"] = "@templates/Ball"
@@ -246,12 +246,12 @@ def make_templates():
 
 def common_systems(ids, cam_pos, cam_target, sky, fov=55, camera_comps=None):
     cam = sb.obj(ids, "Main Camera", cam_pos, sb.camera_look(cam_pos, cam_target), tag="MainCamera",
-              comps=[sb.comp("Camera", fieldOfView=fov, clearColor=sb.hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
+                 comps=[sb.comp("Camera", fieldOfView=fov, clearColor=sb.hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
                      sb.comp("AudioListener"), sb.comp("CameraWidthFit", designAspect=round(sb.REF_W / sb.REF_H, 4))] +
-              (camera_comps or []))
+                 (camera_comps or []))
     light = sb.obj(ids, "Directional Light", rot=[50, -30, 0], comps=[sb.comp("Light", intensity=1.0, color=sb.hexrgba("#fff6e8"))])
     touch = sb.obj(ids, "TouchEventManager", comps=[sb.comp("TouchEventManager", range=16, bubbleTouch=True,
-                                                 UIBlockRaycast=True, deadZone=20)])
+                                                            UIBlockRaycast=True, deadZone=20)])
     events = sb.obj(ids, "EventSystem", comps=[sb.comp("EventSystem")])
     return cam, light, touch, events
 
@@ -268,14 +268,14 @@ def make_boot(ctrl):
         picture(ids, w, f"world_{w.lower()}", sb.rect((0.5, 0.5), size=(140, 140), pos=(-270 + 180 * i, 0)))
         for i, w in enumerate(("Forest", "Underwater", "Candy", "Farm"))])
     dots = [sb.ui(ids, f"Dot{i}", sb.rect((0.5, 0.5), size=(46, 46), pos=(-150 + i * 75, -230)),
-               [sb.comp("Image", color=sb.hexrgba(c), raycastTarget=False)])
+                  [sb.comp("Image", color=sb.hexrgba(c), raycastTarget=False)])
             for i, c in enumerate(["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5"])]
     back = sb.ui(ids, "Backdrop", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#ff8fab"), raycastTarget=False)])
     loader = sb.canvas(ids, "Loader", 200, [
         sb.comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False),
         sb.comp("Animator", controller=ctrl["loader"]),
         sb.comp("LoadScene", sceneToLoad="Menu", loadOnAwake=True)],
-        [preload_icons(ids, make_icons.ICONS), back, logo, sub] + dots)
+                       [preload_icons(ids, make_icons.ICONS), back, logo, sub] + dots)
     sb.write_json("scenes/Boot.json", {"objects": [cam, loader]})
 
 
@@ -285,15 +285,15 @@ def make_boot(ctrl):
 
 def make_curtain(ids, ctrl):
     panel = sb.ui(ids, "CurtainPanel", sb.rect(**sb.STRETCH),
-               [sb.comp("Image", color=sb.hexrgba("#7b2cbf"), raycastTarget=True),
+                  [sb.comp("Image", color=sb.hexrgba("#7b2cbf"), raycastTarget=True),
                 sb.comp("CanvasGroup", alpha=0, interactable=True, blocksRaycasts=True),
                 sb.comp("Animator", controller=ctrl["curtain"])],
-               [picture(ids, "Label", "mix", sb.rect((0.5, 0.5), size=(260, 260))),
+                  [picture(ids, "Label", "mix", sb.rect((0.5, 0.5), size=(260, 260))),
                 sb.ui(ids, "Stripe", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
-                   [sb.comp("Image", color=sb.hexrgba("#ffd166"), raycastTarget=False)])])
+                      [sb.comp("Image", color=sb.hexrgba("#ffd166"), raycastTarget=False)])])
     curtain = sb.canvas(ids, "Curtain", 100, [
         sb.comp("Transition", delay=1.5, animationTimeLimit=3.0, quitGrace=1.5, inTrigger=sb.anim_record(panel, "Close"),
-             outTrigger=sb.anim_record(panel, "Open"))], [panel])
+                outTrigger=sb.anim_record(panel, "Open"))], [panel])
     return curtain
 
 
@@ -307,7 +307,7 @@ def page(ids, world, card_color, pieces, ctrl):
     card = sb.shape(ids, "Card", "Cube", sb.lit(card_color), [0, 1.6, 0.3], scale=[5.2, 3.2, 0.12])
     frame = sb.shape(ids, "Frame", "Cube", sb.lit("#ffffff"), [0, 1.6, 0.36], scale=[5.5, 3.5, 0.08])
     return sb.obj(ids, f"{world}Page", [0, 0.12, 0.9], comps=[sb.comp("Animator", controller=ctrl["page"])],
-               children=[frame, card] + pieces)
+                  children=[frame, card] + pieces)
 
 
 def make_menu(ctrl, tpl, worlds):
@@ -318,7 +318,7 @@ def make_menu(ctrl, tpl, worlds):
     # Wide and deep: a tall screen looks down on the book from high up and must not see past the table.
     table = sb.shape(ids, "Table", "Cube", sb.lit("#f4a261"), [0, -0.6, 4], scale=[60, 0.8, 50])
     confetti = [sb.shape(ids, f"Balloon{i}", "Sphere", sb.lit(c), p, scale=0.7,
-                      extra=[sb.comp("Animator", controller=ctrl["sway"]), sb.comp("RandomTimeAnimation")])
+                         extra=[sb.comp("Animator", controller=ctrl["sway"]), sb.comp("RandomTimeAnimation")])
                 for i, (c, p) in enumerate([("#ef476f", [-5.2, 2.4, 3.5]), ("#118ab2", [5.3, 2.9, 3.8]),
                                             ("#ffd166", [-4.6, 3.6, 5.0]), ("#06d6a0", [4.7, 1.7, 2.6])])]
 
@@ -332,12 +332,12 @@ def make_menu(ctrl, tpl, worlds):
     scenes_menu_showcase.compose(cam, book, list(plays.values()))
 
     menu["components"] = [sb.comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
-                               unfoldedState="Unfolded",
-                               delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
-                               forestItems=[sb.ref(pages["Forest"]), sb.ref(plays["Forest"])],
-                               underwaterItems=[sb.ref(pages["Underwater"]), sb.ref(plays["Underwater"])],
-                               farmItems=[sb.ref(pages["Farm"]), sb.ref(plays["Farm"])],
-                               candyItems=[sb.ref(pages["Candy"]), sb.ref(plays["Candy"])])]
+                                  unfoldedState="Unfolded",
+                                  delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
+                                  forestItems=[sb.ref(pages["Forest"]), sb.ref(plays["Forest"])],
+                                  underwaterItems=[sb.ref(pages["Underwater"]), sb.ref(plays["Underwater"])],
+                                  farmItems=[sb.ref(pages["Farm"]), sb.ref(plays["Farm"])],
+                                  candyItems=[sb.ref(pages["Candy"]), sb.ref(plays["Candy"])])]
     objects = [cam, light, touch, events, curtain, palette, table, book] + list(pages.values()) + confetti + \
         [menu, menu_ui]
     objects += scenes_players.menu_cheer(ids, confetti, arrows)
@@ -368,11 +368,11 @@ def play_buttons(ids, ctrl):
     for i, (world, color) in enumerate([("Forest", "#2a9d8f"), ("Underwater", "#0077b6"),
                                         ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
         btn = with_icon(ids, sb.button(ids, "Button", sb.rect(**sb.STRETCH), color, f"Play {world}", 40,
-                               extra=[sb.comp("LoadLevel", scene=world),
+                                       extra=[sb.comp("LoadLevel", scene=world),
                                       sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
-                               oid=f"Play{world}Button"), f"world_{world.lower()}", 0.86)
+                                       oid=f"Play{world}Button"), f"world_{world.lower()}", 0.86)
         plays[world] = sb.ui(ids, f"Play{world}", sb.rect((0.5, 0), pivot=(0.5, 0), size=(190, 190), pos=(0, 24)),
-                          [sb.comp("Animator", controller=ctrl["play"])], [btn])
+                             [sb.comp("Animator", controller=ctrl["play"])], [btn])
     for world in plays:
         b = plays[world]["children"][0]
         sb.clicks(b).append(sb.call(b, "AudioLauncher", "BuildSound"))
@@ -384,11 +384,11 @@ def page_arrows(ids, menu):
     arrows = []
     for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
         arrow = with_icon(ids, sb.button(ids, f"Arrow{side}", sb.rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
-                                 "#ffb703", glyph, 96, extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
+                                         "#ffb703", glyph, 96, extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
                           f"arrow_{side.lower()}")
         sb.clicks(arrow)[:] = [sb.call(menu, "MenuFoldUnfold", method, int=1),
-                                             sb.call(menu, "MenuFoldUnfold", method, int=0),
-                                             sb.call(arrow, "AudioLauncher", "BuildSound")]
+                               sb.call(menu, "MenuFoldUnfold", method, int=0),
+                               sb.call(arrow, "AudioLauncher", "BuildSound")]
         arrows.append(arrow)
     return arrows
 
@@ -418,7 +418,7 @@ def colourable(ids, name, thing, order, ctrl, tpl, spawner=None):
         sb.comp("ObjectColor", **f),
         sb.comp("Animator", controller=ctrl["object"]),
         sb.comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.2, 0.2, 0.2], "time": 0.6, "movementQt": 2}],
-             play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
+                play=[sound("LevelSounds", "giggle")], particle=[tpl["Stars"]])]
     return scenes_models.place(ids, root, thing)
 
 
@@ -428,7 +428,7 @@ def reaction_target(ids, name, pos, yaw, shapes, collider, ctrl, tpl):
         sb.comp("ReactionTouch", onTouchSounds=[0], onTouchEffect=[0], onTouchParticle=[0], onHit=sb.anim_record(root, "Hit")),
         sb.comp("Animator", controller=ctrl["object"]),
         sb.comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.25, 0.25, 0.25], "time": 0.7, "movementQt": 3}],
-             play=[sound("LevelSounds", "bounce")], particle=[tpl["Confetti"]]),
+                play=[sound("LevelSounds", "bounce")], particle=[tpl["Confetti"]]),
         collider]
     root["children"] = [sb.shape(ids, n, prim, sb.lit(c), p, r, s) for n, prim, p, r, s, c in shapes]
     return root
@@ -478,16 +478,16 @@ def colour_bar(ids, names, ctrl):
     for i, name in enumerate(names):
         x = -width / 2 + 12 + step * i + step / 2
         b = sb.button(ids, f"Color{name}", sb.rect((0.5, 0.5), size=(size, size), pos=(x, 0)), COLOR_HEX[name], border="#ffffff",
-                   oid=f"Color{name}")
+                      oid=f"Color{name}")
         b["components"] += [sb.comp("Animator", controller=ctrl["button"]),
                             sb.comp("ColorButton", colorToUse=name, defaultButton=(name == DEFAULT_COLOR),
-                                 image="#" + b["children"][0]["id"],
-                                 onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect")),
+                                    image="#" + b["children"][0]["id"],
+                                    onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect")),
                             sb.comp("AudioLauncher", onBuild=sound("LevelSounds", "click"))]
         sb.clicks(b)[:] = [sb.call(b, "AudioLauncher", "BuildSound")]
         buttons.append(b)
     bar = sb.ui(ids, "ColorBar", sb.rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
-             [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.85), raycastTarget=True),
+                [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.85), raycastTarget=True),
               sb.comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
     return bar
 
@@ -516,23 +516,23 @@ def mixing_panel(ids, ctrl):
     sheet = sb.ui(ids, "Sheet", sb.rect(**sb.STRETCH), [
         sb.comp("Image", color=sb.hexrgba("#fffaf0", 0.97), raycastTarget=True),
         sb.comp("VerticalLayoutGroup", padding={"left": 20, "right": 20, "top": 90, "bottom": 20}, childAlignment=1,
-             spacing=14, childControlWidth=False, childControlHeight=False, childForceExpandWidth=False,
-             childForceExpandHeight=False),
+                spacing=14, childControlWidth=False, childControlHeight=False, childForceExpandWidth=False,
+                childForceExpandHeight=False),
         sb.comp("ColorMix", toCopy=sb.ref(row), instances=3, random=False)],
-        [row, picture(ids, "MixTitle", "mix", sb.rect((0.5, 1), pivot=(0.5, 1), size=(76, 76), pos=(0, -8))), close])
+                  [row, picture(ids, "MixTitle", "mix", sb.rect((0.5, 1), pivot=(0.5, 1), size=(76, 76), pos=(0, -8))), close])
     kid = sheet["children"]
     kid[1]["components"].append(sb.comp("LayoutElement", ignoreLayout=True))
     kid[2]["components"].append(sb.comp("LayoutElement", ignoreLayout=True))
     # A tap anywhere outside the sheet closes the panel (it lies below the sheet, over the whole screen).
     clear = [0, 0, 0, 0]
     outside = sb.ui(ids, "Outside", sb.rect((0.5, 0.5), size=(8000, 8000)),
-                 [sb.comp("Image", color=clear, raycastTarget=True),
+                    [sb.comp("Image", color=clear, raycastTarget=True),
                   sb.comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
-                       disabledColor=clear)])
+                          disabledColor=clear)])
     mixer = sb.ui(ids, "Mixer", sb.rect(**sb.STRETCH), [], [outside, sheet])
     mix_panel = sb.ui(ids, "MixPanel", sb.rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
-                   [sb.comp("Animator", controller=ctrl["mixer"]), sb.comp("TouchRows", list=sb.ref(sheet), rowHeight=90)],
-                   [mixer])
+                      [sb.comp("Animator", controller=ctrl["mixer"]), sb.comp("TouchRows", list=sb.ref(sheet), rowHeight=90)],
+                      [mixer])
     for closer in (close, outside):
         closer["components"] += [sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Hide"))]
         sb.clicks(closer)[:] = [sb.call(closer, "AnimationLauncher", "StartAnimation")]
@@ -544,16 +544,16 @@ def palette_canvas(ids, names, ctrl):
     bar = colour_bar(ids, names, ctrl)
     mix_panel, close = mixing_panel(ids, ctrl)
     mix_btn = with_icon(ids, sb.button(ids, "MixButton", sb.rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix",
-                               34, extra=[sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Show"))]),
+                                       34, extra=[sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Show"))]),
                         "mix")
     sb.clicks(mix_btn)[:] = [sb.call(mix_btn, "AnimationLauncher", "StartAnimation")]
     finish = with_icon(ids, sb.button(ids, "Finish", sb.rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
-                              extra=[sb.comp("PaintEnd", minPaintTime=1.0), sb.comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
+                                      extra=[sb.comp("PaintEnd", minPaintTime=1.0), sb.comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
                        "tick")
     # The mixing panel belongs to the object being painted: it closes with it.
     sb.clicks(finish)[:] = [sb.call(finish, "PaintEnd", "SwitchToCamera"),
-                                          sb.call(finish, "AudioLauncher", "BuildSound"),
-                                          sb.call(close, "AnimationLauncher", "StartAnimation")]
+                            sb.call(finish, "AudioLauncher", "BuildSound"),
+                            sb.call(close, "AnimationLauncher", "StartAnimation")]
     bar["children"].append(mix_panel)
     panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [], [bar, mix_btn, finish])
     return sb.canvas(ids, "PaletteUI", 10, [sb.comp("Animator", controller=ctrl["panel"])], [panel])
@@ -563,14 +563,14 @@ def mode_buttons(ids, ctrl):
     """The final view's modes: touch, throw the ball, take a photo, open the album."""
     modes = []
     for i, (nm, action, color, text, icon) in enumerate([("Touch", 2, "#ffd166", "Touch", "hand"),
-                                                        ("Throw", 3, "#ef476f", "Ball", "ball"),
-                                                        ("Photo", 1, "#118ab2", "Photo", "camera"),
-                                                        ("Gallery", 4, "#06d6a0", "Album", "album")]):
+                                                         ("Throw", 3, "#ef476f", "Ball", "ball"),
+                                                         ("Photo", 1, "#118ab2", "Photo", "camera"),
+                                                         ("Gallery", 4, "#06d6a0", "Album", "album")]):
         b = with_icon(ids, ButtonRepeatable(ids, nm, sb.rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)),
-                                       color, text), icon)
+                                            color, text), icon)
         b["components"] += [sb.comp("Animator", controller=ctrl["button"]),
                             sb.comp("ReactionButton", defaultButton=(nm == "Touch"), action=action,
-                                 onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect"))]
+                                    onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect"))]
         modes.append(b)
     return modes
 
@@ -580,19 +580,19 @@ def final_canvas(ids, ctrl):
     modes = mode_buttons(ids, ctrl)
     buttons_panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [], modes)
     shutter = with_icon(ids, sb.button(ids, "Shutter", sb.rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap",
-                               36), "camera")
+                                       36), "camera")
     photo = sb.ui(ids, "PhotoControls", sb.rect(**sb.STRETCH), [], [
         shutter, sb.ui(ids, "Viewfinder", sb.rect((0.5, 0.5), size=(900, 520)), [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.12),
-                                                                          raycastTarget=False)])], active=False)
+                                                                                         raycastTarget=False)])], active=False)
     gallery = album_panel(ids)
     raw, prev, nxt, delete, undo = gallery["children"]
     flash, flyer = photo_flight(ids)
     final_ui = sb.canvas(ids, "FinalUI", 10, [sb.comp("Animator", controller=ctrl["panel"])],
-                      [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
+                         [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
     gallery_btn = modes[3]
     final_ui["components"] += [
         sb.comp("Galerie", galerie_access=sb.ref(gallery_btn), BT_next=sb.ref(nxt), BT_prev=sb.ref(prev), rawImage=sb.ref(raw),
-             GO_galerie=sb.ref(gallery), BT_undo=sb.ref(undo)),
+                GO_galerie=sb.ref(gallery), BT_undo=sb.ref(undo)),
         sb.comp("ScreenShoot_overview", useMainCamera=True, galerie=sb.ref(final_ui), flash=sb.ref(final_ui)),
         sb.comp("PhotoFlash", flash=sb.ref(flash), flyer=sb.ref(flyer), target=sb.ref(gallery_btn))]
     sb.clicks(shutter)[:] = [sb.call(final_ui, "ScreenShoot_overview", "CharacterPicture")]
@@ -608,13 +608,13 @@ def album_panel(ids):
     nxt = with_icon(ids, sb.button(ids, "GalleryNext", sb.rect((1, 0), pivot=(1, 0), size=(110, 110), pos=(-40, 24)), "#ffb703", ">", 60),
                     "arrow_right")
     delete = with_icon(ids, sb.button(ids, "GalleryDelete", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)), "#e63946",
-                              "Bin", 36), "bin")
+                                      "Bin", 36), "bin")
     undo = with_icon(ids, sb.button(ids, "GalleryUndo", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(175, 24)), "#8e44ec",
-                            "Undo", 36), "undo")
+                                    "Undo", 36), "undo")
     undo["active"] = False
     gallery = sb.ui(ids, "GalleryPanel", sb.rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
-                 [sb.comp("Image", color=sb.hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
-                 active=False)
+                    [sb.comp("Image", color=sb.hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
+                    active=False)
     return gallery
 
 
@@ -637,7 +637,7 @@ def wire_album(ids, final_ui, gallery, gallery_btn):
 def home_canvas(ids, accent):
     """HomeUI: the button back to the menu."""
     home = with_icon(ids, sb.button(ids, "HomeButton", sb.rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
-                            extra=[sb.comp("ButtonHome", scene="Menu")]), "home")
+                                    extra=[sb.comp("ButtonHome", scene="Menu")]), "home")
     sb.clicks(home)[:] = [sb.call(home, "ButtonHome", "LaunchScene")]
     return sb.canvas(ids, "HomeUI", 20, children=[home])
 
@@ -662,21 +662,21 @@ def level(world, desc, ctrl, tpl):
         o["components"].append(sb.comp("Delimitor", up=35, down=20, left=55, right=55, globalRotation=rot))
 
     end_target = sb.obj(ids, "EndTarget", centre, comps=[sb.comp("Delimitor", around=True, up=40, down=10,
-                                                      globalRotation=sb.camera_look(end_pos, centre))])
+                                                                 globalRotation=sb.camera_look(end_pos, centre))])
     coordinator = sb.obj(ids, "Coordinator", comps=[sb.comp("Coordinator", targetEnd=sb.ref(end_target),
-                                                 OnStaticEnd=[sb.anim_record(o, "Finish") for o in objs])])
+                                                            OnStaticEnd=[sb.anim_record(o, "Finish") for o in objs])])
 
     names, enum, result, variations = palette(desc["extra_colors"], desc["rules"])
     palette_ui, final_ui, photo, gallery, home_ui = level_ui(ids, world, names, ctrl, tpl, desc["accent"])
     painter = sb.obj(ids, "Painter", comps=[
         sb.comp("Painter", bColor=BASE, enumeration=enum, result=result, variations=variations,
-             OnShow=sb.anim_record(palette_ui, "Show"), OnHide=sb.anim_record(palette_ui, "Hide"),
-             offsetParticle=[0, 0, -0.2], onPaintSound=[0], onPaintParticle=[0]),
+                OnShow=sb.anim_record(palette_ui, "Show"), OnHide=sb.anim_record(palette_ui, "Hide"),
+                offsetParticle=[0, 0, -0.2], onPaintSound=[0], onPaintParticle=[0]),
         sb.comp("TouchCovfefe", play=[sound("LevelSounds", "paint")], particle=[tpl["PaintSplash"]])])
     reactions = sb.obj(ids, "Reactions", comps=[
         sb.comp("Reactions", onShow=sb.anim_record(final_ui, "Show"), onHide=sb.anim_record(final_ui, "Hide"),
-             viewer=sb.ref(gallery), camera=sb.ref(photo), ball=tpl["Ball"], ballOffset=[0, -1, 0],
-             scaleBall={"limitMin": 0.5, "limitMax": 2, "min": 1, "max": 1.6})])
+                viewer=sb.ref(gallery), camera=sb.ref(photo), ball=tpl["Ball"], ballOffset=[0, -1, 0],
+                scaleBall={"limitMin": 0.5, "limitMax": 2, "min": 1, "max": 1.6})])
 
     rt = desc["reaction"]
     target = reaction_target(ids, rt["name"], rt["pos"], rt.get("yaw", 0), rt["shapes"], rt["collider"], ctrl, tpl)
@@ -700,7 +700,7 @@ def level_systems(ids, desc, tpl, start_pos, centre):
     touch["components"].append(sb.comp("NotNowAnswer", notNow=sound("LevelSounds", "not_now")))
     # A tap on the ground, a stone or the sky sparkles with a soft note of the world's instrument.
     touch["components"].append(sb.comp("TapSparkle", sparkle=tpl["Sparkle"], sound=sound("LevelSounds", "pop"),
-                                    groundHeight=desc["ground_y"]))
+                                       groundHeight=desc["ground_y"]))
     return cam, light, touch, events
 
 
@@ -722,7 +722,7 @@ def camera_poses(ids, desc, start_pos, centre, end_pos):
     things, gy = desc["things"], desc["ground_y"]
     poses, order = [], 0
     poses.append(sb.obj(ids, "Pose0", start_pos, sb.camera_look(start_pos, centre),
-                     comps=[sb.comp("CinematicCamera", idOrder=0, transition=0)]))
+                        comps=[sb.comp("CinematicCamera", idOrder=0, transition=0)]))
     front = [0, gy + 2, -12]
     stop_rots = []
     for i, t in enumerate(things):
@@ -733,8 +733,8 @@ def camera_poses(ids, desc, start_pos, centre, end_pos):
             mid = [(prev[0] + t.pos[0]) / 2, gy + 4.2, min(prev[2], t.pos[2]) - 6.5]
             order += 1
             poses.append(sb.obj(ids, f"Pose{i}b", mid, sb.camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
-                             comps=[sb.comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
-                                         curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
+                                comps=[sb.comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
+                                            curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
         order += 1
         first = i == 0
         poses.append(sb.obj(ids, f"Pose{i + 1}", pos, rot, comps=[sb.comp(
@@ -742,7 +742,7 @@ def camera_poses(ids, desc, start_pos, centre, end_pos):
             curve=[[0, 0, 0, 0], [1, 1, 0, 0]] if first else [[0, 0, 1.0, 1.0], [1, 1, 0, 0]])]))
     order += 1
     poses.append(sb.obj(ids, "PoseEnd", end_pos, sb.camera_look(end_pos, centre),
-                     comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
+                        comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
     return poses, stop_rots
 
 
@@ -750,14 +750,14 @@ def ground_and_shadows(ids, desc, objs, copies):
     """The ground, and a flat shadow under each colourable object and copy where the world has them."""
     things, gy = desc["things"], desc["ground_y"]
     ground = sb.shape(ids, "Ground", "Cylinder", desc["ground_material"], [0, gy - 0.1, 2], scale=[30, 0.1, 30],
-                   extra=desc.get("ground_extra"))
+                      extra=desc.get("ground_extra"))
     shadows = []
     if desc.get("shadows"):
         for o, t in zip(objs + copies, things + [things[s] for s, _, _ in desc["copies"]]):
             shadows.append(sb.shape(ids, f"{o['name']}Shadow", "Cylinder", desc["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
-                                 scale=[1.9, 0.005, 1.9],
-                                 extra=[sb.comp("ShadowFollow", axisLocked=2, target=sb.ref(o),
-                                             lockedPosition=[0, gy + 0.02, 0])]))
+                                    scale=[1.9, 0.005, 1.9],
+                                    extra=[sb.comp("ShadowFollow", axisLocked=2, target=sb.ref(o),
+                                                lockedPosition=[0, gy + 0.02, 0])]))
     return ground, shadows
 
 

@@ -57,7 +57,7 @@ def hold_to_delete(ids, delete, undo, album, confirm_sound, hint_sound):
     """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face, and a picture
     of holding when a tap was too short); the undo button brings the last deleted photo back and makes the album forget when it closes."""
     fill = sb.ui(ids, "HoldFill", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
-              [sb.comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
+                 [sb.comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
     delete["children"].insert(1, fill)
     sb.clicks(delete)[:] = []
     # A tap too short to delete shows what to do instead: hold (a finger under a clock), above the bin.
@@ -65,8 +65,8 @@ def hold_to_delete(ids, delete, undo, album, confirm_sound, hint_sound):
     hint["active"] = False
     delete["children"].append(hint)
     delete["components"].append(sb.comp("HoldToConfirm", holdSeconds=1.0, fill=sb.ref(fill), hint=sb.ref(hint),
-                                     hintSound=hint_sound, onConfirm=[sb.call(album, "Galerie", "RemoveImage")],
-                                     confirmSound=confirm_sound))
+                                        hintSound=hint_sound, onConfirm=[sb.call(album, "Galerie", "RemoveImage")],
+                                        confirmSound=confirm_sound))
     sb.clicks(undo)[:] = [sb.call(album, "Galerie", "UndoRemove")]
     undo["components"].append(sb.comp("AlbumUndo", galerie=sb.ref(album)))
 
@@ -75,16 +75,16 @@ def photo_flight(ids):
     """The shutter's answer: a white flash over the whole screen and the photo that flies to the album
     (both off until a photo is taken; PhotoFlash drives them)."""
     flash = sb.ui(ids, "Flash", sb.rect((0, 0), (1, 1), size=(0, 0)), [sb.comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
-               active=False)
+                  active=False)
     flyer = sb.ui(ids, "PhotoFlyer", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
-               [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
+                  [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
     return flash, flyer
 
 
 def picture(ids, name, icon, rect_comp):
     """A picture on its own (no button): the boot screen, the curtain."""
     return sb.ui(ids, name, rect_comp,
-              [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+                 [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -164,7 +164,7 @@ def pickable_result(ids, swatch, row, close):
         if c["type"] == "Image":
             c["raycastTarget"] = True
     swatch["components"] += [sb.comp("Button", onClick=[sb.call(row, "Mixture", "PickResult"),
-                                                     sb.call(close, "AnimationLauncher", "StartAnimation")]),
+                                                        sb.call(close, "AnimationLauncher", "StartAnimation")]),
                              sb.comp("TouchTargetSize")]
     for c in row["components"]:
         if c["type"] == "Mixture":

@@ -175,7 +175,7 @@ def idle_clip(kind, model):
     b = [_v("", "localScale", [(0, (1, 1, 1)), (4, (1, 1, 1))]),
          _v("Pose", "localPosition", [(0, (0, c, 0)), (4, (0, c, 0))]),
          _v("Pose", "localEulerAngles", [(0, (0, 0, 0)), (1.0, (0, 6, 0)), (2.0, (0, 0, 0)), (3.0, (0, -6, 0)),
-                                            (4, (0, 0, 0))])]
+                                         (4, (0, 0, 0))])]
     for body in ("Body", "Wool", "Shell", "Frosting", "Hood", "Walls", "Crown", "Cap", "Head"):
         if model.has(body) and body in model.part_names:
             b.append(_v(model.path(body), "localScale", [(0, (1, 1, 1)), (2, (1.03, 1.05, 1.03)), (4, (1, 1, 1))]))
@@ -196,14 +196,14 @@ def happy_clip(kind, model):
     """A hop with a spin and a squash, the cheer fired on its first frame."""
     c = -model.centre
     b = [_v("", "localScale", [(0, (1, 1, 1)), (0.12, (1.2, 0.8, 1.2)), (0.35, (0.9, 1.2, 0.9)),
-                                  (0.7, (1.1, 0.9, 1.1)), (0.9, (1, 1, 1))]),
+                               (0.7, (1.1, 0.9, 1.1)), (0.9, (1, 1, 1))]),
          _v("Pose", "localPosition", [(0, (0, c, 0)), (0.12, (0, c, 0)), (0.4, (0, c + 0.7, 0)),
-                                         (0.7, (0, c, 0)), (0.9, (0, c, 0))]),
+                                      (0.7, (0, c, 0)), (0.9, (0, c, 0))]),
          _v("Pose", "localEulerAngles", [(0, (0, 0, 0)), (0.12, (0, 0, 0)), (0.7, (0, 360, 0)), (0.9, (0, 360, 0))],
             linear=True)]
     name = f"Happy{kind}"
     sb.write_json(f"clips/{name}.json", {"type": "AnimationClip", "length": 0.9, "loop": False, "curves": b,
-                                        "events": [{"time": 0.0, "function": "FireAll"}]})
+                                         "events": [{"time": 0.0, "function": "FireAll"}]})
     return f"@clips/{name}"
 
 
@@ -219,15 +219,15 @@ def controller(thing):
     states = [("Idle", idle), ("Start", "@clips/ObjectStart"), ("Finish", happy), ("Hit", "@clips/ObjectHit"),
               ("Spawn", "@clips/ObjectSpawn")]
     _controllers[kind] = sb.controller(f"Live{kind}", ["Start", "Finish", "Hit", "Spawn"], states, "Idle",
-                                      transitions=[sb.exit_to(n, "Idle") for n, _ in states[1:]],
-                                      any_state=[sb.on(n, n) for n, _ in states[1:]])
+                                       transitions=[sb.exit_to(n, "Idle") for n, _ in states[1:]],
+                                       any_state=[sb.on(n, n) for n, _ in states[1:]])
     return _controllers[kind]
 
 
 def write_assets():
     """The cheer's clip bank and the vertex-coloured material the models' details use."""
     sb.write_json("materials/models/VertexLit.json", {"type": "Material", "shader": "Lit",
-                                                    "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
+                                                      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
     sb.write_json("resources/sounds/CheerClips.json", {
         "type": "Tools.AudioClipBank",
         "defaultTemplate": {"item": "@resources/sounds/PoolSources", "trigger": "SoftVoice", "index": 0},

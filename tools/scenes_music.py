@@ -38,7 +38,7 @@ def menu_clips(menu_clip_names):
 def write_world_banks(worlds, level_clips):
     for world in worlds:
         sb.write_json(f"resources/sounds/{bank_name(world)}.json",
-                   {"type": "ClipBank", "audioClips": world_clips(world, level_clips)})
+                      {"type": "ClipBank", "audioClips": world_clips(world, level_clips)})
 
 
 def use_world_sounds(node, world):

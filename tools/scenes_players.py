@@ -16,7 +16,7 @@ def write_assets():
         "name": "SoftVoice", "components": [
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0, "volume": 0.7}]}})
     sb.write_json("resources/sounds/PoolSources.json",
-               {"type": "Tools.AudioSourceBank", "audioSources": ["@resources/AudioPools/SoftVoice"]})
+                  {"type": "Tools.AudioSourceBank", "audioSources": ["@resources/AudioPools/SoftVoice"]})
     sb.write_json("resources/sounds/PoolClips.json", {
         "type": "Tools.AudioClipBank",
         "defaultTemplate": {"item": "@resources/sounds/PoolSources", "trigger": "SoftVoice", "index": 0},

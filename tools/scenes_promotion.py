@@ -27,24 +27,24 @@ def make_promotion():
     sb.write_json("resources/BuildScenes.json", {"type": "BuildScenes", "scenes": BUILD_SCENES})
 
     cam = sb.obj(ids, "Main Camera", [0, 0, -10], tag="MainCamera",
-                comps=[sb.comp("Camera", clearColor=sb.hexrgba("#bde0fe"))])
+                 comps=[sb.comp("Camera", clearColor=sb.hexrgba("#bde0fe"))])
     events = sb.obj(ids, "EventSystem", comps=[sb.comp("EventSystem")])
     slots = [sb.button(ids, f"App{k}", sb.rect((0.5, 0.5), size=(150, 150), pos=(-450 + k * 180, 120)), "#ffffff",
-                      extra=[sb.comp("Tools.LaunchLink")])
+                       extra=[sb.comp("Tools.LaunchLink")])
              for k in range(len(APP_GROUPS) - 1)]
     screen = sb.ui(ids, "VideoScreen", sb.rect((0.5, 0.5), size=(480, 270), pos=(0, -130)),
-                  [sb.comp("RawImage", raycastTarget=True), sb.comp("VideoPlayer", isLooping=True),
+                   [sb.comp("RawImage", raycastTarget=True), sb.comp("VideoPlayer", isLooping=True),
                    sb.comp("Button"), sb.comp("Tools.LaunchLink")])
     close = sb.button(ids, "Close", sb.rect((1, 1), pivot=(1, 1), size=(90, 90), pos=(-20, -20)), "#ef476f", "X")
     panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1d3557", 0.92))],
-                 slots + [screen, close], active=False)
+                  slots + [screen, close], active=False)
     promotion = sb.canvas(ids, "Promotion", 150, [
         sb.comp("AdsDownloader", panel=sb.ref(panel), buttonsQuit=[sb.ref(close)], delayQuit=0.2,
-               appIdentifier=OWN_IDENTIFIER, appIdentifiers=APP_GROUPS,
-               app_Icons=[sb.ref(s) for s in slots], videoScreen=sb.ref(screen), adsVideoPlayer=sb.ref(screen),
-               videoAdLink=sb.ref(screen))], [panel])
+                appIdentifier=OWN_IDENTIFIER, appIdentifiers=APP_GROUPS,
+                app_Icons=[sb.ref(s) for s in slots], videoScreen=sb.ref(screen), adsVideoPlayer=sb.ref(screen),
+                videoAdLink=sb.ref(screen))], [panel])
     stamp_image = sb.ui(ids, "StampImage", sb.rect((0, 0), size=(120, 120), pos=(80, 80)),
-                       [sb.comp("Image", enabled=False, raycastTarget=True)])
+                        [sb.comp("Image", enabled=False, raycastTarget=True)])
     stamp = sb.canvas(ids, "Stamp", 140, [sb.comp("AdsStamp", parentalControl=True, _stampImage=sb.ref(stamp_image))],
-                     [stamp_image])
+                      [stamp_image])
     sb.write_json("scenes/PromotionTest.json", {"objects": [cam, events, promotion, stamp]})

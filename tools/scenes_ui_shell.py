@@ -38,7 +38,7 @@ TABLE = [
 ] + [("Menu", w, W[w][1:]) for w in W] + [
     ("Menu", PLAY[0].format(w), [PLAY[i].format(W[w][i]) for i in range(1, len(LANGS))]) for w in W] + [
     ("Menu", "Grown-ups", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
-                         "الأهل"]),
+                           "الأهل"]),
     ("Level", "Mix colours!", ["Mélange-les !", "Farben mischen!", "¡A mezclar!",
                                "Mescola i colori!", "Misture as cores!", "Meng de kleuren!", "混合颜色！", "混合顏色！",
                                "いろをまぜよう！", "اخلط الألوان!"]),
@@ -215,7 +215,7 @@ def translation_asset():
     cats = []
     for cat in CATEGORIES:
         cats.append({"name": cat, "entries": [{"name": en, "texts": [en] + others}
-                                               for c, en, others in TABLE if c == cat]})
+                                              for c, en, others in TABLE if c == cat]})
     fonts = [{"lang": lang, "path": CJK_FONT} for lang in ("ChineseSimplified", "ChineseTraditional", "Japanese")]
     return {"type": "TranslationAsset", "langs": LANGS, "fonts": fonts, "categories": cats}
 
@@ -269,7 +269,7 @@ def find(node, name):
 
 def pop_up_root(ids, name, manager, panel_children):
     panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75),
-                                                          raycastTarget=True)], panel_children, oid="panel")
+                                                                raycastTarget=True)], panel_children, oid="panel")
     manager["panel"] = "#panel"
     # The grown-ups' screens read in the language's direction: mirrored for Arabic.
     return sb.canvas(ids, name, 32000, [manager, sb.comp("LayoutMirror")], [panel])
@@ -298,7 +298,7 @@ def close_x(ids, oid):
 def parental_check():
     ids = sb.Ids()
     slot = sb.ui(ids, "Slot", sb.rect((0.5, 0.5), size=(90, 110)), [sb.comp("Image", color=sb.hexrgba("#edf2fb"),
-                                                                      raycastTarget=False)], [
+                                                                            raycastTarget=False)], [
         sb.label(ids, "Number", "0", 64, "#3d405b"),
         sb.ui(ids, "Marker", sb.rect((0.5, 0), pivot=(0.5, 0), size=(50, 8), pos=(0, 18)),
               [sb.comp("Image", color=sb.hexrgba("#9b5de5"), raycastTarget=False)])])
@@ -319,7 +319,7 @@ def parental_check():
     title["id"] = "yearq"
     extra, fields = gate_extras(ids)
     window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(960, 700)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)],
+                                                                                 raycastTarget=True)],
                    [title, answers, keys, erase, close_x(ids, "close")] + extra)
     manager = sb.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
                       buttonsQuit=["#close"], delayQuit=0.3,
@@ -367,7 +367,7 @@ def rate_me():
     stars_panel = sb.ui(ids, "Stars", sb.rect(**sb.STRETCH), [], [
         sb.label(ids, "Question", "Do you like this game?", 38, "#3d405b",
                  sb.rect((0, 1), pivot=(0, 1), size=(620, 110), pos=(24, -20)))] + stars + [validate],
-        active=False, oid="stars")
+                        active=False, oid="stars")
     send = sb.button(ids, "SendMail", sb.rect((0.5, 0), pivot=(0.5, 0), size=(460, BIG), pos=(0, 20)), "#9b5de5",
                      "Send us a message", 32, oid="sendmail",
                      extra=[sb.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback", platform="Linux",
@@ -377,7 +377,7 @@ def rate_me():
         sb.label(ids, "Ask", "Tell us how we can do better", 34, "#3d405b",
                  sb.rect((0, 1), pivot=(0, 1), size=(620, 160), pos=(24, -20))), send], active=False, oid="mail")
     window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(780, 480)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)],
+                                                                                 raycastTarget=True)],
                    [stars_panel, mail_panel, close_x(ids, "close")])
     manager = sb.comp("RateMeStore", rateMePanel="#stars", mailPanel="#mail", sendMail="#sendmail",
                       stars=[f"#star{i}" for i in range(5)], validate="#validate", buttonsQuit=["#close"],
@@ -397,7 +397,7 @@ def dialogs():
     x["components"].append(sb.comp("ReturnHome"))
     sb.clicks(x)[:] = [sb.call(x, "ReturnHome", "Close")]
     window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(800, 680)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)], [content, x])
+                                                                                 raycastTarget=True)], [content, x])
     root = sb.ui(ids, "DialogWindow", sb.rect(**sb.STRETCH), [
         sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
         sb.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
@@ -530,7 +530,7 @@ def wide_dialog_parts():
     x["components"].append(sb.comp("ReturnHome"))
     sb.clicks(x)[:] = [sb.call(x, "ReturnHome", "Close")]
     frame = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(1160, 700)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                          raycastTarget=True)], [content, x])
+                                                                                 raycastTarget=True)], [content, x])
     root = sb.ui(ids, "DialogWindowWide", sb.rect(**sb.STRETCH), [
         sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
         sb.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
@@ -601,10 +601,10 @@ def link_notice(ids):
     close = sb.button(ids, "Close", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#118ab2", "Close",
                       32, oid="linkclose")
     box = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(800, 420)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                         raycastTarget=True)], [text, address, close])
+                                                                              raycastTarget=True)], [text, address, close])
     panel = sb.canvas(ids, "ParentsLinkNotice", 1100, [sb.comp("BackButtonThroughUI", buttonExit="#linkclose")],
                       [sb.ui(ids, "Shade", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75),
-                                                                      raycastTarget=True)]), box], active=False)
+                                                                           raycastTarget=True)]), box], active=False)
     panel["id"] = "linknotice"
     sb.clicks(close).append({"target": "#linkwatch", "component": "LinkNotice", "method": "Hide"})
     return [panel, {"name": "LinkNoticeWatch", "id": "linkwatch", "components": [

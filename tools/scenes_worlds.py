@@ -54,8 +54,8 @@ def farm(desc):
         out.append(sb.obj(ids, "Sign", [6.5, 0, -1.5], [0, -20, 0], children=[
             sb.shape(ids, "Post", "Cylinder", sb.lit("#bc6c25"), [0, 0.6, 0], scale=[0.12, 0.6, 0.12]),
             sb.shape(ids, "Board", "Quad", sb.lit("#ffffff", "Unlit", "materials/textures/sign_sheet.png"), [0, 1.6, -0.08],
-                    scale=[1.1, 1.1, 1],
-                    extra=[sb.comp("AnimateUV", Columns=2, Rows=2, FramesPerSecond=1.5, RunOnce=False)])]))
+                     scale=[1.1, 1.1, 1],
+                     extra=[sb.comp("AnimateUV", Columns=2, Rows=2, FramesPerSecond=1.5, RunOnce=False)])]))
         return out
 
     desc.update(things=things, copies=[(3, [-9.0, gy, 8.0], 30), (5, [9.2, gy, 8.2], -40)], decor=decor)
@@ -99,8 +99,8 @@ def underwater(desc):
     def bubbles(ids, name, pos, rate, radius):
         return sb.obj(ids, name, pos, [-90, 0, 0], comps=[
             sb.comp("ParticleSystem", duration=4, loop=True, startLifetime=[3, 5], startSpeed=[0.6, 1.2],
-                   startSize=[0.1, 0.3], startColor=sb.hexrgba("#e0fbfc", 0.8), simulationSpace="World",
-                   rateOverTime=rate, shapeType="Cone", angle=10, radius=radius, playOnAwake=True),
+                    startSize=[0.1, 0.3], startColor=sb.hexrgba("#e0fbfc", 0.8), simulationSpace="World",
+                    rateOverTime=rate, shapeType="Cone", angle=10, radius=radius, playOnAwake=True),
             sb.comp("ParticleSystemRenderer", material="@materials/Sparkle")])
 
     def decor(ids, ctrl, tpl, cam):
@@ -114,8 +114,8 @@ def underwater(desc):
                         [(-4.4, 0, -1.6, 20, 1.2), (4.4, 0, -1.9, -30, 1.0), (1.0, 0, 8.6, 0, 1.4)], gy=gy)
         for i, (y, sp) in enumerate([(-2.0, 0.6), (1.0, 0.45), (-0.5, 0.5)]):
             out.append(sb.obj(ids, f"SwimmingFish{i}", [-4 + 4 * i, y, 0],
-                             comps=[sb.comp("TestFishMovement", speed=sp, rotateSpeed=2)],
-                             children=[{"template": "models/underwater/fishling.glb", **sb.obj(ids, "Fishling")}]))
+                              comps=[sb.comp("TestFishMovement", speed=sp, rotateSpeed=2)],
+                              children=[{"template": "models/underwater/fishling.glb", **sb.obj(ids, "Fishling")}]))
         out += [bubbles(ids, "Bubbles", [1.5, gy + 0.2, 6], 4, 0.4), bubbles(ids, "Bubbles2", [-6.5, gy + 0.2, 2], 3, 0.3),
                 bubbles(ids, "Bubbles3", [6.8, gy + 0.2, 8], 3, 0.3)]
         return out
@@ -132,8 +132,8 @@ def candy(desc):
 
     def decor(ids, ctrl, tpl, cam):
         out = [sb.shape(ids, "CandyRiver", "Cube", sb.lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
-                       [0, 0.03, 10.5], scale=[30, 0.08, 2.6],
-                       extra=[sb.comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
+                        [0, 0.03, 10.5], scale=[30, 0.08, 2.6],
+                        extra=[sb.comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
         out += _scatter(ids, "CandyCane", "models/candy/cane.glb", "Cane",
                         [(-8.5, 0, 6, 0, 1.0), (8.5, 0, 5, 180, 1.2), (-10.5, 0, 0, 30, 0.9), (10.5, 0, -1, 150, 1.0)])
         out += _scatter(ids, "Gumdrop", "models/candy/gumdrop.glb", "Gumdrop",
