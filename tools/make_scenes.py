@@ -36,7 +36,8 @@ def make_base_materials():
                                               "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
     sb.write_json("materials/Sparkle.json", {"type": "Material", "shader": "Particle",
                                              "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
-                                             "textures": [{"name": "_MainTex", "texture": "@materials/textures/dot.png"}]})
+                                             "textures": [{"name": "_MainTex",
+                                                           "texture": "@materials/textures/dot.png"}]})
 
 
 def make_textures():
@@ -132,9 +133,11 @@ def screen_animations(c):
                                       "Hidden", any_state=[sb.on("Show", "Shown"), sb.on("Hide", "Hidden")])
 
     # Selectable buttons (colours, play modes): the selected one stands out.
-    normal = sb.clip("ButtonNormal", [sb.binding("", "Transform", "localScale", sb.vec_keys([(0, (1, 1, 1)), (0.1, (1, 1, 1))]))], 0.1)
+    normal = sb.clip("ButtonNormal",
+                     [sb.binding("", "Transform", "localScale", sb.vec_keys([(0, (1, 1, 1)), (0.1, (1, 1, 1))]))], 0.1)
     sel = sb.clip("ButtonSelected", [sb.binding("", "Transform", "localScale",
-                                                sb.vec_keys([(0, (1, 1, 1)), (0.12, (1.3, 1.3, 1)), (0.2, (1.2, 1.2, 1))]))], 0.2)
+                                                sb.vec_keys([(0, (1, 1, 1)), (0.12, (1.3, 1.3, 1)),
+                                                             (0.2, (1.2, 1.2, 1))]))], 0.2)
     c["button"] = sb.controller("ButtonSelect", ["Select", "Deselect"], [("Normal", normal), ("Selected", sel)],
                                 "Normal", any_state=[sb.on("Select", "Selected"), sb.on("Deselect", "Normal")])
 
@@ -143,19 +146,21 @@ def book_animations(c):
     """The menu book's pages and their play buttons."""
     # Book pages and their play buttons: a page stands up from the book, or lies down and vanishes.
     rotx = lambda keys: sb.binding("", "Transform", "localEulerAngles", sb.vec_keys([(t, (a, 0, 0)) for t, a in keys]))
-    scl = lambda keys: sb.binding("", "Transform", "localScale", sb.vec_keys([(t, (s, s, s)) for t, s in keys]), linear=True)
+    scl = lambda keys: sb.binding("", "Transform", "localScale", sb.vec_keys([(t, (s, s, s)) for t, s in keys]),
+                                  linear=True)
     folded = sb.clip("PageFolded", [rotx([(0, 90), (0.1, 90)]), scl([(0, 0.01), (0.1, 0.01)])], 0.1)
     fold = sb.clip("PageFold", [rotx([(0, 0), (0.45, 90)]), scl([(0, 1), (0.4, 1), (0.45, 0.01)])], 0.45)
     unfold = sb.clip("PageUnfold", [rotx([(0, 90), (0.35, -8), (0.5, 0)]), scl([(0, 0.01), (0.05, 1), (0.5, 1)])], 0.5)
     c["page"] = sb.controller("Page", ["Fold", "Unfold"],
                               [("Folded", folded), ("Folding", fold), ("Unfolded", unfold)], "Folded",
                               transitions=[sb.on("Fold", "Folding", "Unfolded"), sb.on("Fold", "Folded", "Folded"),
-                                        sb.exit_to("Folding", "Folded")],
+                                           sb.exit_to("Folding", "Folded")],
                               any_state=[sb.on("Unfold", "Unfolded", again=False)])
     bfolded = sb.clip("PlayFolded", [active("Button", [(0, 0), (0.1, 0)])], 0.1)
     bunfold = sb.clip("PlayUnfold", [active("Button", [(0, 1), (0.4, 1)]),
                                      sb.binding("Button", "Transform", "localScale",
-                                             sb.vec_keys([(0, (0.2, 0.2, 1)), (0.3, (1.1, 1.1, 1)), (0.4, (1, 1, 1))]))], 0.4)
+                                                sb.vec_keys([(0, (0.2, 0.2, 1)), (0.3, (1.1, 1.1, 1)),
+                                                          (0.4, (1, 1, 1))]))], 0.4)
     c["play"] = sb.controller("PlayButton", ["Fold", "Unfold"], [("Folded", bfolded), ("Unfolded", bunfold)],
                               "Folded", any_state=[sb.on("Fold", "Folded"), sb.on("Unfold", "Unfolded")])
 
@@ -178,7 +183,8 @@ def object_animations(c):
 
     # Decorations: a slow sway (plants, trees) and a bob (clouds, bubbles of seaweed).
     sway = sb.clip("Sway", [sb.binding("", "Transform", "localEulerAngles",
-                                       sb.vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3, loop=True)
+                                       sb.vec_keys([(0, (0, 0, -4)), (1.5, (0, 0, 4)), (3, (0, 0, -4))]))], 3,
+                   loop=True)
     c["sway"] = sb.controller("Sway", [], [("Sway", sway)], "Sway")
 
 
@@ -239,17 +245,20 @@ def make_templates():
             sb.comp("TouchCovfefe", play=[sound("LevelSounds", "boing"), sound("LevelSounds", "bounce"),
                                           sound("LevelSounds", "whoosh")], particle=[t["Puff"], t["Sparkle"]])],
         "children": [{"name": "Stripe", "scale": [1.04, 0.25, 1.04],
-                      "components": sb.mesh("Sphere") + [sb.comp("MeshRenderer", sharedMaterials=[sb.lit("#ffffff")])]}]}})
+                      "components": sb.mesh("Sphere") + [sb.comp("MeshRenderer",
+                                                                 sharedMaterials=[sb.lit("#ffffff")])]}]}})
     t["Ball"] = "@templates/Ball"
     return t
 
 
 def common_systems(ids, cam_pos, cam_target, sky, fov=55, camera_comps=None):
     cam = sb.obj(ids, "Main Camera", cam_pos, sb.camera_look(cam_pos, cam_target), tag="MainCamera",
-                 comps=[sb.comp("Camera", fieldOfView=fov, clearColor=sb.hexrgba(sky), nearClipPlane=0.1, farClipPlane=200),
-                     sb.comp("AudioListener"), sb.comp("CameraWidthFit", designAspect=round(sb.REF_W / sb.REF_H, 4))] +
+                 comps=[sb.comp("Camera", fieldOfView=fov, clearColor=sb.hexrgba(sky), nearClipPlane=0.1,
+                                farClipPlane=200),
+                        sb.comp("AudioListener"), sb.comp("CameraWidthFit", designAspect=round(sb.REF_W / sb.REF_H, 4))] +
                  (camera_comps or []))
-    light = sb.obj(ids, "Directional Light", rot=[50, -30, 0], comps=[sb.comp("Light", intensity=1.0, color=sb.hexrgba("#fff6e8"))])
+    light = sb.obj(ids, "Directional Light", rot=[50, -30, 0],
+                   comps=[sb.comp("Light", intensity=1.0, color=sb.hexrgba("#fff6e8"))])
     touch = sb.obj(ids, "TouchEventManager", comps=[sb.comp("TouchEventManager", range=16, bubbleTouch=True,
                                                             UIBlockRaycast=True, deadZone=20)])
     events = sb.obj(ids, "EventSystem", comps=[sb.comp("EventSystem")])
@@ -270,7 +279,8 @@ def make_boot(ctrl):
     dots = [sb.ui(ids, f"Dot{i}", sb.rect((0.5, 0.5), size=(46, 46), pos=(-150 + i * 75, -230)),
                   [sb.comp("Image", color=sb.hexrgba(c), raycastTarget=False)])
             for i, c in enumerate(["#ef476f", "#ffd166", "#06d6a0", "#118ab2", "#9b5de5"])]
-    back = sb.ui(ids, "Backdrop", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#ff8fab"), raycastTarget=False)])
+    back = sb.ui(ids, "Backdrop", sb.rect(**sb.STRETCH),
+                 [sb.comp("Image", color=sb.hexrgba("#ff8fab"), raycastTarget=False)])
     loader = sb.canvas(ids, "Loader", 200, [
         sb.comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False),
         sb.comp("Animator", controller=ctrl["loader"]),
@@ -286,13 +296,14 @@ def make_boot(ctrl):
 def make_curtain(ids, ctrl):
     panel = sb.ui(ids, "CurtainPanel", sb.rect(**sb.STRETCH),
                   [sb.comp("Image", color=sb.hexrgba("#7b2cbf"), raycastTarget=True),
-                sb.comp("CanvasGroup", alpha=0, interactable=True, blocksRaycasts=True),
-                sb.comp("Animator", controller=ctrl["curtain"])],
+                   sb.comp("CanvasGroup", alpha=0, interactable=True, blocksRaycasts=True),
+                   sb.comp("Animator", controller=ctrl["curtain"])],
                   [picture(ids, "Label", "mix", sb.rect((0.5, 0.5), size=(260, 260))),
-                sb.ui(ids, "Stripe", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
+                   sb.ui(ids, "Stripe", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)),
                       [sb.comp("Image", color=sb.hexrgba("#ffd166"), raycastTarget=False)])])
     curtain = sb.canvas(ids, "Curtain", 100, [
-        sb.comp("Transition", delay=1.5, animationTimeLimit=3.0, quitGrace=1.5, inTrigger=sb.anim_record(panel, "Close"),
+        sb.comp("Transition", delay=1.5, animationTimeLimit=3.0, quitGrace=1.5,
+                inTrigger=sb.anim_record(panel, "Close"),
                 outTrigger=sb.anim_record(panel, "Open"))], [panel])
     return curtain
 
@@ -331,7 +342,8 @@ def make_menu(ctrl, tpl, worlds):
     menu_ui = sb.canvas(ids, "MenuUI", 10, children=arrows + list(plays.values()))
     scenes_menu_showcase.compose(cam, book, list(plays.values()))
 
-    menu["components"] = [sb.comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold", triggerUnfold="Unfold",
+    menu["components"] = [sb.comp("MenuFoldUnfold", levelsOrder=[0, 1, 3, 2], triggerFold="Fold",
+                                  triggerUnfold="Unfold",
                                   unfoldedState="Unfolded",
                                   delay={"limitMin": 0, "limitMax": 5, "min": 0, "max": 0.2},
                                   forestItems=[sb.ref(pages["Forest"]), sb.ref(plays["Forest"])],
@@ -369,7 +381,7 @@ def play_buttons(ids, ctrl):
                                         ("Candy", "#f15bb5"), ("Farm", "#e76f51")]):
         btn = with_icon(ids, sb.button(ids, "Button", sb.rect(**sb.STRETCH), color, f"Play {world}", 40,
                                        extra=[sb.comp("LoadLevel", scene=world),
-                                      sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
+                                              sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "click"))],
                                        oid=f"Play{world}Button"), f"world_{world.lower()}", 0.86)
         plays[world] = sb.ui(ids, f"Play{world}", sb.rect((0.5, 0), pivot=(0.5, 0), size=(190, 190), pos=(0, 24)),
                              [sb.comp("Animator", controller=ctrl["play"])], [btn])
@@ -383,8 +395,11 @@ def page_arrows(ids, menu):
     """The arrows that turn the book's pages."""
     arrows = []
     for side, anchor, x, method, glyph in (("Left", 0, 30, "TurnLeft", "<"), ("Right", 1, -30, "TurnRight", ">")):
-        arrow = with_icon(ids, sb.button(ids, f"Arrow{side}", sb.rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
-                                         "#ffb703", glyph, 96, extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
+        arrow = with_icon(ids,
+                          sb.button(ids, f"Arrow{side}",
+                                    sb.rect((anchor, 0.5), pivot=(anchor, 0.5), size=(130, 160), pos=(x, 0)),
+                                    "#ffb703", glyph, 96,
+                                    extra=[sb.comp("AudioLauncher", onBuild=sound("MenuSounds", "page"))]),
                           f"arrow_{side.lower()}")
         sb.clicks(arrow)[:] = [sb.call(menu, "MenuFoldUnfold", method, int=1),
                                sb.call(menu, "MenuFoldUnfold", method, int=0),
@@ -425,7 +440,8 @@ def colourable(ids, name, thing, order, ctrl, tpl, spawner=None):
 def reaction_target(ids, name, pos, yaw, shapes, collider, ctrl, tpl):
     root = sb.obj(ids, name, pos, [0, yaw, 0])
     root["components"] = [
-        sb.comp("ReactionTouch", onTouchSounds=[0], onTouchEffect=[0], onTouchParticle=[0], onHit=sb.anim_record(root, "Hit")),
+        sb.comp("ReactionTouch", onTouchSounds=[0], onTouchEffect=[0], onTouchParticle=[0],
+                onHit=sb.anim_record(root, "Hit")),
         sb.comp("Animator", controller=ctrl["object"]),
         sb.comp("TouchCovfefe", effects=[{"movement": 1, "valueMax": [0.25, 0.25, 0.25], "time": 0.7, "movementQt": 3}],
                 play=[sound("LevelSounds", "bounce")], particle=[tpl["Confetti"]]),
@@ -477,7 +493,8 @@ def colour_bar(ids, names, ctrl):
     buttons = []
     for i, name in enumerate(names):
         x = -width / 2 + 12 + step * i + step / 2
-        b = sb.button(ids, f"Color{name}", sb.rect((0.5, 0.5), size=(size, size), pos=(x, 0)), COLOR_HEX[name], border="#ffffff",
+        b = sb.button(ids, f"Color{name}", sb.rect((0.5, 0.5), size=(size, size), pos=(x, 0)), COLOR_HEX[name],
+                      border="#ffffff",
                       oid=f"Color{name}")
         b["components"] += [sb.comp("Animator", controller=ctrl["button"]),
                             sb.comp("ColorButton", colorToUse=name, defaultButton=(name == DEFAULT_COLOR),
@@ -488,21 +505,25 @@ def colour_bar(ids, names, ctrl):
         buttons.append(b)
     bar = sb.ui(ids, "ColorBar", sb.rect((0.5, 0), pivot=(0.5, 0), size=(width, 96), pos=(0, 14)),
                 [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.85), raycastTarget=True),
-              sb.comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
+                 sb.comp("WrappingBar", cell=size, spacing=step - size, padding=12)], buttons)
     return bar
 
 
 def mixing_row(ids):
     """One recipe of the mixing panel: first + second = result, the result a button that takes it."""
     def swatch(nm, x):
-        return sb.ui(ids, nm, sb.rect((0.5, 0.5), size=(70, 70), pos=(x, 0)), [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
+        return sb.ui(ids, nm, sb.rect((0.5, 0.5), size=(70, 70), pos=(x, 0)),
+                     [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
     row = sb.ui(ids, "Mixture", sb.rect((0.5, 1), pivot=(0.5, 1), size=(440, 90)), [], [
-        swatch("First", -160), sb.label(ids, "Plus", "+", 54, "#3d405b", sb.rect((0.5, 0.5), size=(60, 70), pos=(-80, 0))),
-        swatch("Second", 0), sb.label(ids, "Equals", "=", 54, "#3d405b", sb.rect((0.5, 0.5), size=(60, 70), pos=(80, 0))),
+        swatch("First", -160),
+        sb.label(ids, "Plus", "+", 54, "#3d405b", sb.rect((0.5, 0.5), size=(60, 70), pos=(-80, 0))),
+        swatch("Second", 0),
+        sb.label(ids, "Equals", "=", 54, "#3d405b", sb.rect((0.5, 0.5), size=(60, 70), pos=(80, 0))),
         swatch("Result", 160)])
     kids = {c["name"]: c for c in row["children"]}
     row["components"] += [sb.comp("LayoutElement", preferredHeight=90, preferredWidth=440),
-                          sb.comp("Mixture", color1=sb.ref(kids["First"]), color2=sb.ref(kids["Second"]), result=sb.ref(kids["Result"]))]
+                          sb.comp("Mixture", color1=sb.ref(kids["First"]), color2=sb.ref(kids["Second"]),
+                                  result=sb.ref(kids["Result"]))]
     return row, kids
 
 
@@ -510,7 +531,9 @@ def mixing_panel(ids, ctrl):
     """Recipes of the palette, shown on demand (it pauses scene touches while open); returns the panel and
     its close button."""
     row, kids = mixing_row(ids)
-    close = with_icon(ids, sb.button(ids, "MixClose", sb.rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)), "#e63946", "x", 40),
+    close = with_icon(ids,
+                      sb.button(ids, "MixClose", sb.rect((1, 1), pivot=(1, 1), size=(110, 110), pos=(55, 55)),
+                                "#e63946", "x", 40),
                       "close")
     pickable_result(ids, kids["Result"], row, close)
     sheet = sb.ui(ids, "Sheet", sb.rect(**sb.STRETCH), [
@@ -519,7 +542,8 @@ def mixing_panel(ids, ctrl):
                 spacing=14, childControlWidth=False, childControlHeight=False, childForceExpandWidth=False,
                 childForceExpandHeight=False),
         sb.comp("ColorMix", toCopy=sb.ref(row), instances=3, random=False)],
-                  [row, picture(ids, "MixTitle", "mix", sb.rect((0.5, 1), pivot=(0.5, 1), size=(76, 76), pos=(0, -8))), close])
+                  [row, picture(ids, "MixTitle", "mix", sb.rect((0.5, 1), pivot=(0.5, 1), size=(76, 76), pos=(0, -8))),
+                   close])
     kid = sheet["children"]
     kid[1]["components"].append(sb.comp("LayoutElement", ignoreLayout=True))
     kid[2]["components"].append(sb.comp("LayoutElement", ignoreLayout=True))
@@ -527,11 +551,12 @@ def mixing_panel(ids, ctrl):
     clear = [0, 0, 0, 0]
     outside = sb.ui(ids, "Outside", sb.rect((0.5, 0.5), size=(8000, 8000)),
                     [sb.comp("Image", color=clear, raycastTarget=True),
-                  sb.comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
+                     sb.comp("Button", onClick=[], normalColor=clear, highlightedColor=clear, pressedColor=clear,
                           disabledColor=clear)])
     mixer = sb.ui(ids, "Mixer", sb.rect(**sb.STRETCH), [], [outside, sheet])
     mix_panel = sb.ui(ids, "MixPanel", sb.rect((0.5, 1), pivot=(0.5, 0), size=(500, 420), pos=(0, 16)),
-                      [sb.comp("Animator", controller=ctrl["mixer"]), sb.comp("TouchRows", list=sb.ref(sheet), rowHeight=90)],
+                      [sb.comp("Animator", controller=ctrl["mixer"]),
+                       sb.comp("TouchRows", list=sb.ref(sheet), rowHeight=90)],
                       [mixer])
     for closer in (close, outside):
         closer["components"] += [sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Hide"))]
@@ -543,12 +568,19 @@ def palette_canvas(ids, names, ctrl):
     """PaletteUI: the colour bar, the mixing panel and its button, and the finish button."""
     bar = colour_bar(ids, names, ctrl)
     mix_panel, close = mixing_panel(ids, ctrl)
-    mix_btn = with_icon(ids, sb.button(ids, "MixButton", sb.rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)), "#9b5de5", "Mix",
-                                       34, extra=[sb.comp("AnimationLauncher", toTrigger=sb.anim_record(mix_panel, "Show"))]),
+    mix_btn = with_icon(ids,
+                        sb.button(ids, "MixButton", sb.rect((0, 0), pivot=(0, 0), size=(120, 120), pos=(24, 14)),
+                                  "#9b5de5", "Mix",
+                                  34,
+                                  extra=[sb.comp("AnimationLauncher",
+                                                      toTrigger=sb.anim_record(mix_panel, "Show"))]),
                         "mix")
     sb.clicks(mix_btn)[:] = [sb.call(mix_btn, "AnimationLauncher", "StartAnimation")]
-    finish = with_icon(ids, sb.button(ids, "Finish", sb.rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)), "#2dc653", "OK", 48,
-                                      extra=[sb.comp("PaintEnd", minPaintTime=1.0), sb.comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
+    finish = with_icon(ids,
+                       sb.button(ids, "Finish", sb.rect((1, 0), pivot=(1, 0), size=(130, 130), pos=(-24, 14)),
+                                 "#2dc653", "OK", 48,
+                                 extra=[sb.comp("PaintEnd", minPaintTime=1.0),
+                                             sb.comp("AudioLauncher", onBuild=sound("LevelSounds", "finish"))]),
                        "tick")
     # The mixing panel belongs to the object being painted: it closes with it.
     sb.clicks(finish)[:] = [sb.call(finish, "PaintEnd", "SwitchToCamera"),
@@ -566,8 +598,10 @@ def mode_buttons(ids, ctrl):
                                                          ("Throw", 3, "#ef476f", "Ball", "ball"),
                                                          ("Photo", 1, "#118ab2", "Photo", "camera"),
                                                          ("Gallery", 4, "#06d6a0", "Album", "album")]):
-        b = with_icon(ids, ButtonRepeatable(ids, nm, sb.rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)),
-                                            color, text), icon)
+        b = with_icon(ids,
+                      ButtonRepeatable(ids, nm,
+                                       sb.rect((1, 0.5), pivot=(1, 0.5), size=(130, 130), pos=(-24, 210 - i * 140)),
+                                       color, text), icon)
         b["components"] += [sb.comp("Animator", controller=ctrl["button"]),
                             sb.comp("ReactionButton", defaultButton=(nm == "Touch"), action=action,
                                     onClick=sb.anim_record(b, "Select"), onDeselect=sb.anim_record(b, "Deselect"))]
@@ -579,11 +613,16 @@ def final_canvas(ids, ctrl):
     """FinalUI: the modes, the photo controls and the album; returns it with the photo controls and album."""
     modes = mode_buttons(ids, ctrl)
     buttons_panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [], modes)
-    shutter = with_icon(ids, sb.button(ids, "Shutter", sb.rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)), "#ef233c", "Snap",
-                                       36), "camera")
+    shutter = with_icon(ids,
+                        sb.button(ids, "Shutter", sb.rect((0.5, 0), pivot=(0.5, 0), size=(150, 150), pos=(0, 24)),
+                                  "#ef233c", "Snap",
+                                  36), "camera")
     photo = sb.ui(ids, "PhotoControls", sb.rect(**sb.STRETCH), [], [
-        shutter, sb.ui(ids, "Viewfinder", sb.rect((0.5, 0.5), size=(900, 520)), [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.12),
-                                                                                         raycastTarget=False)])], active=False)
+        shutter,
+        sb.ui(ids, "Viewfinder", sb.rect((0.5, 0.5), size=(900, 520)),
+              [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.12),
+                       raycastTarget=False)])],
+                  active=False)
     gallery = album_panel(ids)
     raw, prev, nxt, delete, undo = gallery["children"]
     flash, flyer = photo_flight(ids)
@@ -591,7 +630,8 @@ def final_canvas(ids, ctrl):
                          [buttons_panel, photo, flyer, flash, gallery])  # the album, once opened, covers a flight
     gallery_btn = modes[3]
     final_ui["components"] += [
-        sb.comp("Galerie", galerie_access=sb.ref(gallery_btn), BT_next=sb.ref(nxt), BT_prev=sb.ref(prev), rawImage=sb.ref(raw),
+        sb.comp("Galerie", galerie_access=sb.ref(gallery_btn), BT_next=sb.ref(nxt), BT_prev=sb.ref(prev),
+                rawImage=sb.ref(raw),
                 GO_galerie=sb.ref(gallery), BT_undo=sb.ref(undo)),
         sb.comp("ScreenShoot_overview", useMainCamera=True, galerie=sb.ref(final_ui), flash=sb.ref(final_ui)),
         sb.comp("PhotoFlash", flash=sb.ref(flash), flyer=sb.ref(flyer), target=sb.ref(gallery_btn))]
@@ -602,18 +642,28 @@ def final_canvas(ids, ctrl):
 
 def album_panel(ids):
     """The album: the shown photo, the previous and next arrows, the bin and its undo (in that order)."""
-    raw = sb.ui(ids, "Photo", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)), [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
-    prev = with_icon(ids, sb.button(ids, "GalleryPrev", sb.rect((0, 0), pivot=(0, 0), size=(110, 110), pos=(40, 24)), "#ffb703", "<", 60),
+    raw = sb.ui(ids, "Photo", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
+                [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)])
+    prev = with_icon(ids,
+                     sb.button(ids, "GalleryPrev", sb.rect((0, 0), pivot=(0, 0), size=(110, 110), pos=(40, 24)),
+                               "#ffb703", "<", 60),
                      "arrow_left")
-    nxt = with_icon(ids, sb.button(ids, "GalleryNext", sb.rect((1, 0), pivot=(1, 0), size=(110, 110), pos=(-40, 24)), "#ffb703", ">", 60),
+    nxt = with_icon(ids,
+                    sb.button(ids, "GalleryNext", sb.rect((1, 0), pivot=(1, 0), size=(110, 110), pos=(-40, 24)),
+                              "#ffb703", ">", 60),
                     "arrow_right")
-    delete = with_icon(ids, sb.button(ids, "GalleryDelete", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)), "#e63946",
-                                      "Bin", 36), "bin")
-    undo = with_icon(ids, sb.button(ids, "GalleryUndo", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(175, 24)), "#8e44ec",
-                                    "Undo", 36), "undo")
+    delete = with_icon(ids,
+                       sb.button(ids, "GalleryDelete", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(0, 24)),
+                                 "#e63946",
+                                 "Bin", 36), "bin")
+    undo = with_icon(ids,
+                     sb.button(ids, "GalleryUndo", sb.rect((0.5, 0), pivot=(0.5, 0), size=(110, 110), pos=(175, 24)),
+                               "#8e44ec",
+                               "Undo", 36), "undo")
     undo["active"] = False
     gallery = sb.ui(ids, "GalleryPanel", sb.rect((0.5, 0.5), size=(820, 580), pos=(-40, 0)),
-                    [sb.comp("Image", color=sb.hexrgba("#3d405b", 0.95), raycastTarget=True)], [raw, prev, nxt, delete, undo],
+                    [sb.comp("Image", color=sb.hexrgba("#3d405b", 0.95), raycastTarget=True)],
+                    [raw, prev, nxt, delete, undo],
                     active=False)
     return gallery
 
@@ -636,8 +686,10 @@ def wire_album(ids, final_ui, gallery, gallery_btn):
 
 def home_canvas(ids, accent):
     """HomeUI: the button back to the menu."""
-    home = with_icon(ids, sb.button(ids, "HomeButton", sb.rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent, "Home", 26,
-                                    extra=[sb.comp("ButtonHome", scene="Menu")]), "home")
+    home = with_icon(ids,
+                     sb.button(ids, "HomeButton", sb.rect((0, 1), pivot=(0, 1), size=(110, 110), pos=(20, -20)), accent,
+                               "Home", 26,
+                               extra=[sb.comp("ButtonHome", scene="Menu")]), "home")
     sb.clicks(home)[:] = [sb.call(home, "ButtonHome", "LaunchScene")]
     return sb.canvas(ids, "HomeUI", 20, children=[home])
 
@@ -732,9 +784,10 @@ def camera_poses(ids, desc, start_pos, centre, end_pos):
             prev = things[i - 1].pos
             mid = [(prev[0] + t.pos[0]) / 2, gy + 4.2, min(prev[2], t.pos[2]) - 6.5]
             order += 1
-            poses.append(sb.obj(ids, f"Pose{i}b", mid, sb.camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
+            poses.append(sb.obj(ids, f"Pose{i}b", mid,
+                                sb.camera_look(mid, [(prev[0] + t.pos[0]) / 2, t.pos[1], t.pos[2]]),
                                 comps=[sb.comp("CinematicCamera", idOrder=order, isWaypoint=True, transition=1.2,
-                                            curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
+                                               curve=[[0, 0, 0, 1.4], [1, 1, 1.0, 1.0]])]))
         order += 1
         first = i == 0
         poses.append(sb.obj(ids, f"Pose{i + 1}", pos, rot, comps=[sb.comp(
@@ -742,7 +795,8 @@ def camera_poses(ids, desc, start_pos, centre, end_pos):
             curve=[[0, 0, 0, 0], [1, 1, 0, 0]] if first else [[0, 0, 1.0, 1.0], [1, 1, 0, 0]])]))
     order += 1
     poses.append(sb.obj(ids, "PoseEnd", end_pos, sb.camera_look(end_pos, centre),
-                        comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0, curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
+                        comps=[sb.comp("CinematicCamera", idOrder=order, transition=3.0,
+                                       curve=[[0, 0, 0, 0], [1, 1, 0, 0]])]))
     return poses, stop_rots
 
 
@@ -754,10 +808,11 @@ def ground_and_shadows(ids, desc, objs, copies):
     shadows = []
     if desc.get("shadows"):
         for o, t in zip(objs + copies, things + [things[s] for s, _, _ in desc["copies"]]):
-            shadows.append(sb.shape(ids, f"{o['name']}Shadow", "Cylinder", desc["shadow"], [t.pos[0], gy + 0.02, t.pos[2]],
+            shadows.append(sb.shape(ids, f"{o['name']}Shadow", "Cylinder", desc["shadow"],
+                                    [t.pos[0], gy + 0.02, t.pos[2]],
                                     scale=[1.9, 0.005, 1.9],
                                     extra=[sb.comp("ShadowFollow", axisLocked=2, target=sb.ref(o),
-                                                lockedPosition=[0, gy + 0.02, 0])]))
+                                                   lockedPosition=[0, gy + 0.02, 0])]))
     return ground, shadows
 
 
@@ -780,7 +835,8 @@ def underwater_world():
     return {
         "sky": "#1e6091", "ground_y": gy, "accent": "#0077b6",
         "ground_material": sb.lit("#f2d49b", "Unlit", "materials/textures/caustic_0.png", [6, 6]),
-        "ground_extra": [sb.comp("WaterEffect", fps=6, frames=[f"@materials/textures/caustic_{i}.png" for i in range(4)])],
+        "ground_extra": [sb.comp("WaterEffect", fps=6,
+                                 frames=[f"@materials/textures/caustic_{i}.png" for i in range(4)])],
         "extra_colors": ["SkyBlue", "Navy"],
         "rules": [("SkyBlue", "Blue", "White"), ("Navy", "Blue", "Black")],
         "reaction": {"name": "Clam", "pos": [-1.2, gy + 0.35, -2.6], "yaw": 20,
@@ -795,7 +851,8 @@ def candy_world():
         "sky": "#e2cfea", "ground_y": 0.0, "ground_material": sb.lit("#ffafcc"), "accent": "#f15bb5",
         "extra_colors": ["Pink", "Lilac"],
         "rules": [("Pink", "Red", "White"), ("Lilac", "Purple", "White")],
-        "reaction": {"name": "Donut", "pos": [-1.2, 0.3, -2.4], "collider": sb.comp("BoxCollider", size=[1.4, 0.5, 1.4]),
+        "reaction": {"name": "Donut", "pos": [-1.2, 0.3, -2.4],
+                     "collider": sb.comp("BoxCollider", size=[1.4, 0.5, 1.4]),
                      "shapes": [("Ring", "Torus", [0, 0, 0], None, 1.6, "#d4a373"),
                                 ("Icing", "Torus", [0, 0.1, 0], None, [1.55, 0.8, 1.55], "#ff70a6")]}}
 
@@ -805,7 +862,8 @@ def farm_world():
         "sky": "#8ecae6", "ground_y": 0.0, "ground_material": sb.lit("#95d5b2"), "accent": "#e76f51",
         "extra_colors": ["Brown", "Cream"],
         "rules": [("Cream", "Yellow", "White"), ("Brown", "Orange", "Black"), ("Brown", "Red", "Green")],
-        "reaction": {"name": "Haystack", "pos": [-1.2, 0.5, -2.4], "collider": sb.comp("BoxCollider", size=[1.2, 1.0, 1.2]),
+        "reaction": {"name": "Haystack", "pos": [-1.2, 0.5, -2.4],
+                     "collider": sb.comp("BoxCollider", size=[1.2, 1.0, 1.2]),
                      "shapes": [("Hay", "Cylinder", [0, 0, 0], None, [1.1, 0.5, 1.1], "#e9c46a"),
                                 ("Top", "Sphere", [0, 0.45, 0], None, [1.1, 0.5, 1.1], "#f4d35e")]}}
 

@@ -79,7 +79,10 @@ def obj(ids, name, pos=None, rot=None, scale=None, comps=None, children=None, ta
     if rot is not None:
         o["rotation"] = [round(v, 3) for v in rot]
     if scale is not None:
-        o["scale"] = [round(v, 4) if isinstance(v, float) else v for v in (scale if isinstance(scale, (list, tuple)) else [scale] * 3)]
+        o["scale"] = [round(v, 4) if isinstance(v,
+                                                float) else v for v in (scale if isinstance(scale,
+                                                                                            (list,
+                                                                                             tuple)) else [scale] * 3)]
     o["components"] = comps or []
     if children:
         o["children"] = children

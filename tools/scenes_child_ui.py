@@ -74,7 +74,8 @@ def hold_to_delete(ids, delete, undo, album, confirm_sound, hint_sound):
 def photo_flight(ids):
     """The shutter's answer: a white flash over the whole screen and the photo that flies to the album
     (both off until a photo is taken; PhotoFlash drives them)."""
-    flash = sb.ui(ids, "Flash", sb.rect((0, 0), (1, 1), size=(0, 0)), [sb.comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
+    flash = sb.ui(ids, "Flash", sb.rect((0, 0), (1, 1), size=(0, 0)),
+                  [sb.comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
                   active=False)
     flyer = sb.ui(ids, "PhotoFlyer", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
                   [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
@@ -158,7 +159,8 @@ def pickable_result(ids, swatch, row, close):
     """The result square of a mixing recipe becomes a button that takes that colour and closes the panel:
     a child who sees the colour they want taps it. The colour moves to a face inside a white border (the
     face is what sinks and springs back under the finger); the first two squares stay pictures."""
-    face = sb.ui(ids, "Face", sb.rect((0, 0), (1, 1), size=(-10, -10)), [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
+    face = sb.ui(ids, "Face", sb.rect((0, 0), (1, 1), size=(-10, -10)),
+                 [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
     swatch["children"] = [face] + swatch.get("children", [])
     for c in swatch["components"]:
         if c["type"] == "Image":

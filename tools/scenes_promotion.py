@@ -34,7 +34,7 @@ def make_promotion():
              for k in range(len(APP_GROUPS) - 1)]
     screen = sb.ui(ids, "VideoScreen", sb.rect((0.5, 0.5), size=(480, 270), pos=(0, -130)),
                    [sb.comp("RawImage", raycastTarget=True), sb.comp("VideoPlayer", isLooping=True),
-                   sb.comp("Button"), sb.comp("Tools.LaunchLink")])
+                    sb.comp("Button"), sb.comp("Tools.LaunchLink")])
     close = sb.button(ids, "Close", sb.rect((1, 1), pivot=(1, 1), size=(90, 90), pos=(-20, -20)), "#ef476f", "X")
     panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1d3557", 0.92))],
                   slots + [screen, close], active=False)

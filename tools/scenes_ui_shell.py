@@ -152,10 +152,11 @@ TABLE += [
                               "Geluiden: aan", "音效：开", "音效：開", "こうかおん：オン", "الأصوات: تشغيل"]),
     ("Corner", "Sounds: off", ["Sons : non", "Geräusche: aus", "Sonidos: no", "Suoni: no", "Sons: não",
                                "Geluiden: uit", "音效：关", "音效：關", "こうかおん：オフ", "الأصوات: إيقاف"]),
-    ("Corner", "Play time: no limit", ["Temps de jeu : illimité", "Spielzeit: unbegrenzt", "Tiempo de juego: sin límite",
-                                       "Tempo di gioco: illimitato", "Tempo de jogo: sem limite",
-                                       "Speeltijd: onbeperkt", "游戏时间：不限", "遊戲時間：不限",
-                                       "あそぶじかん：せいげんなし", "وقت اللعب: بلا حد"]),
+    ("Corner", "Play time: no limit",
+     ["Temps de jeu : illimité", "Spielzeit: unbegrenzt", "Tiempo de juego: sin límite",
+      "Tempo di gioco: illimitato", "Tempo de jogo: sem limite",
+      "Speeltijd: onbeperkt", "游戏时间：不限", "遊戲時間：不限",
+      "あそぶじかん：せいげんなし", "وقت اللعب: بلا حد"]),
     ("Corner", "Play time: {0} min", ["Temps de jeu : {0} min", "Spielzeit: {0} Min.", "Tiempo de juego: {0} min",
                                       "Tempo di gioco: {0} min", "Tempo de jogo: {0} min", "Speeltijd: {0} min",
                                       "游戏时间：{0}分钟", "遊戲時間：{0}分鐘", "あそぶじかん：{0}ふん",
@@ -333,7 +334,8 @@ def gate_extras(ids):
     """What makes the parental check hold: the sum in words after the year, the lock over the keypad (a
     padlock and a bar that empties while it lasts) and the soft sound of a wrong entry. Returns the window's
     extra children and the manager's extra fields."""
-    sum_q = sb.label(ids, "SumQuestion", " ", 30, "#3d405b", sb.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
+    sum_q = sb.label(ids, "SumQuestion", " ", 30, "#3d405b",
+                     sb.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
     sum_q["id"] = "sumq"
     sum_q["active"] = False
     fill = sb.ui(ids, "LockFill", sb.rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, 0)),
@@ -341,7 +343,8 @@ def gate_extras(ids):
     bar = sb.ui(ids, "LockBar", sb.rect((0.5, 0), pivot=(0.5, 0), size=(420, 28), pos=(0, 24)),
                 [sb.comp("Image", color=sb.hexrgba("#dee2e6"), raycastTarget=False)], [fill])
     padlock = sb.ui(ids, "Padlock", sb.rect((0.5, 0.5), size=(150, 150), pos=(0, 30)),
-                    [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+                    [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1],
+                      "raycastTarget": False}])
     # Over the keypad and the erase key; it takes the taps a locked keypad would not.
     lock = sb.ui(ids, "Lock", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * KEY + 36), pos=(0, 0)),
                  [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.92), raycastTarget=True)], [padlock, bar],
@@ -358,11 +361,13 @@ def rate_me():
     ids = sb.Ids()
     stars = []
     for i in range(5):
-        stars.append(sb.button(ids, f"Star{i}", sb.rect((0.5, 0.5), size=(BIG, BIG), pos=(-284 + i * 142, 20)), "#ced4da",
+        stars.append(sb.button(ids, f"Star{i}", sb.rect((0.5, 0.5), size=(BIG, BIG), pos=(-284 + i * 142, 20)),
+                               "#ced4da",
                                children=[sb.ui(ids, "StarFull", sb.rect((0, 0), (1, 1), size=(-24, -24)),
                                                [sb.comp("Image", color=sb.hexrgba("#ffd60a"), raycastTarget=False)],
                                                active=False)], oid=f"star{i}"))
-    validate = sb.button(ids, "Validate", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#2dc653", "Rate",
+    validate = sb.button(ids, "Validate", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#2dc653",
+                         "Rate",
                          34, oid="validate")
     stars_panel = sb.ui(ids, "Stars", sb.rect(**sb.STRETCH), [], [
         sb.label(ids, "Question", "Do you like this game?", 38, "#3d405b",
@@ -601,7 +606,8 @@ def link_notice(ids):
     close = sb.button(ids, "Close", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#118ab2", "Close",
                       32, oid="linkclose")
     box = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(800, 420)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
-                                                                              raycastTarget=True)], [text, address, close])
+                                                                              raycastTarget=True)],
+                [text, address, close])
     panel = sb.canvas(ids, "ParentsLinkNotice", 1100, [sb.comp("BackButtonThroughUI", buttonExit="#linkclose")],
                       [sb.ui(ids, "Shade", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75),
                                                                            raycastTarget=True)]), box], active=False)

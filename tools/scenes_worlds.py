@@ -48,12 +48,14 @@ def farm(desc):
         out += _scatter(ids, "Flowers", "models/farm/flowers.glb", "Flowers",
                         [(-4.5, 0, -1.6, 0, 1.3), (4.3, 0, -1.8, 50, 1.3), (0.2, 0, 3.4, 10, 1.2)], "sway")
         out += _scatter(ids, "Grass", "models/farm/grass.glb", "Grass",
-                        [(-1.0, 0, -3.4, 0, 1.4), (5.5, 0, 3.0, 30, 1.5), (-6.8, 0, 3.6, 70, 1.5), (1.6, 0, 8.5, 0, 1.6)],
+                        [(-1.0, 0, -3.4, 0, 1.4), (5.5, 0, 3.0, 30, 1.5), (-6.8, 0, 3.6, 70, 1.5),
+                         (1.6, 0, 8.5, 0, 1.6)],
                         "wave")
         out.append(sb.shape(ids, "Sun", "Sphere", sb.lit("#ffd60a", "Unlit"), [-9, 9, 16], scale=2.5))
         out.append(sb.obj(ids, "Sign", [6.5, 0, -1.5], [0, -20, 0], children=[
             sb.shape(ids, "Post", "Cylinder", sb.lit("#bc6c25"), [0, 0.6, 0], scale=[0.12, 0.6, 0.12]),
-            sb.shape(ids, "Board", "Quad", sb.lit("#ffffff", "Unlit", "materials/textures/sign_sheet.png"), [0, 1.6, -0.08],
+            sb.shape(ids, "Board", "Quad", sb.lit("#ffffff", "Unlit", "materials/textures/sign_sheet.png"),
+                     [0, 1.6, -0.08],
                      scale=[1.1, 1.1, 1],
                      extra=[sb.comp("AnimateUV", Columns=2, Rows=2, FramesPerSecond=1.5, RunOnce=False)])]))
         return out
@@ -76,12 +78,15 @@ def forest(desc):
         out += _scatter(ids, "Bush", "models/forest/bush.glb", "Bush", [(-8.6, 0, 6.5, 0, 1.0), (8.4, 0, 6.8, 40, 1.1)],
                         "sway")
         out += _scatter(ids, "Flowers", "models/forest/flowers.glb", "Flowers",
-                        [(-4.3, 0, -1.8, 0, 1.3), (4.2, 0, -1.6, 50, 1.3), (0.2, 0, 3.2, 10, 1.2), (-0.6, 0, 8.8, 0, 1.3)],
+                        [(-4.3, 0, -1.8, 0, 1.3), (4.2, 0, -1.6, 50, 1.3), (0.2, 0, 3.2, 10, 1.2),
+                         (-0.6, 0, 8.8, 0, 1.3)],
                         "sway")
         out += _scatter(ids, "Grass", "models/forest/grass.glb", "Grass",
-                        [(1.2, 0, -3.6, 0, 1.4), (5.4, 0, 3.2, 30, 1.5), (-6.6, 0, 3.4, 70, 1.5), (-1.8, 0, 7.0, 0, 1.6)],
+                        [(1.2, 0, -3.6, 0, 1.4), (5.4, 0, 3.2, 30, 1.5), (-6.6, 0, 3.4, 70, 1.5),
+                         (-1.8, 0, 7.0, 0, 1.6)],
                         "wave")
-        out += _scatter(ids, "Rock", "models/forest/rock.glb", "Rock", [(-5.6, 0, 8.8, 20, 1.0), (6.4, 0, 8.6, 70, 0.9)])
+        out += _scatter(ids, "Rock", "models/forest/rock.glb", "Rock",
+                        [(-5.6, 0, 8.8, 20, 1.0), (6.4, 0, 8.6, 70, 0.9)])
         out += _scatter(ids, "Cloud", "models/forest/cloud.glb", "Cloud",
                         [(-6, 8, 15, 0, 1.1), (4, 9, 16, 0, 1.0)], "drift")
         return out
@@ -106,7 +111,8 @@ def underwater(desc):
     def decor(ids, ctrl, tpl, cam):
         out = _scatter(ids, "Seaweed", "models/underwater/seaweed.glb", "Seaweed",
                        [(x, 0, z, 0, sc) for x, z, sc in ((-7, 6, 1.6), (-6, 7.5, 1.1), (6.5, 7, 1.8), (7.5, 5, 1.2),
-                                                          (-10.5, 1.5, 1.4), (10.5, 1.5, 1.0), (-2, 9, 1.5), (2.5, 9.5, 1.2),
+                                                          (-10.5, 1.5, 1.4), (10.5, 1.5, 1.0), (-2, 9, 1.5),
+                                                          (2.5, 9.5, 1.2),
                                                           (0.2, 3.2, 0.9))], "wave", gy)
         out += _scatter(ids, "Rock", "models/underwater/rock.glb", "Rock",
                         [(-5.2, 0, 9, 0, 1.0), (5.5, 0, 3.5, 40, 1.3), (-3, 0, 8.5, 70, 0.8)], gy=gy)
@@ -116,7 +122,8 @@ def underwater(desc):
             out.append(sb.obj(ids, f"SwimmingFish{i}", [-4 + 4 * i, y, 0],
                               comps=[sb.comp("TestFishMovement", speed=sp, rotateSpeed=2)],
                               children=[{"template": "models/underwater/fishling.glb", **sb.obj(ids, "Fishling")}]))
-        out += [bubbles(ids, "Bubbles", [1.5, gy + 0.2, 6], 4, 0.4), bubbles(ids, "Bubbles2", [-6.5, gy + 0.2, 2], 3, 0.3),
+        out += [bubbles(ids, "Bubbles", [1.5, gy + 0.2, 6], 4, 0.4),
+                bubbles(ids, "Bubbles2", [-6.5, gy + 0.2, 2], 3, 0.3),
                 bubbles(ids, "Bubbles3", [6.8, gy + 0.2, 8], 3, 0.3)]
         return out
 
@@ -133,7 +140,8 @@ def candy(desc):
     def decor(ids, ctrl, tpl, cam):
         out = [sb.shape(ids, "CandyRiver", "Cube", sb.lit("#ffffff", "Unlit", "materials/textures/stripes.png", [8, 1]),
                         [0, 0.03, 10.5], scale=[30, 0.08, 2.6],
-                        extra=[sb.comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0], textureName="_MainTex")])]
+                        extra=[sb.comp("ScrollingUVs", materialIndex=0, uvAnimationRate=[0.25, 0],
+                                       textureName="_MainTex")])]
         out += _scatter(ids, "CandyCane", "models/candy/cane.glb", "Cane",
                         [(-8.5, 0, 6, 0, 1.0), (8.5, 0, 5, 180, 1.2), (-10.5, 0, 0, 30, 0.9), (10.5, 0, -1, 150, 1.0)])
         out += _scatter(ids, "Gumdrop", "models/candy/gumdrop.glb", "Gumdrop",
