@@ -9,6 +9,10 @@ ids that scenes reference, palette names, the order of camera stops and of colou
 Conventions the game code relies on (see game/*): colourable objects and reaction targets are scene
 roots; each part has one renderer with the "Colouring" material and a simple collider beside it; one
 camera stop per object in sequence order, then the final stop; the base colour is a palette name.
+
+The builders every generator module shares (objects, components, UI nodes, clips, files) are in
+scene_builders.py, imported as sb. Ids are unique per file: each scene or template starts its own
+sb.Ids() and passes it to every function that adds objects to that file.
 """
 import math
 
