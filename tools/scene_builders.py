@@ -14,10 +14,15 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
 UI_LAYER = 5
 
-written = []
+written = []  # every file under assets/ written this run, in order
+
+
+# ---------------------------------------------------------------------------------------------------
+# Files under assets/
 
 
 def write_json(rel, data):
+    """Writes `data` to assets/`rel` as the game reads it (one-space indent, keys in insertion order)."""
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(data, indent=1, sort_keys=False)
@@ -56,13 +61,13 @@ class Ids:
         self.used = set()
 
     def make(self, name):
+        """A new id from `name`: its letters and digits, with a number added when it is taken."""
         base = "".join(ch if ch.isalnum() else "_" for ch in name)
         cand, n = base, 2
         while cand in self.used:
             cand, n = f"{base}_{n}", n + 1
         self.used.add(cand)
         return cand
-
 
 
 def obj(ids, name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=True,
@@ -272,6 +277,7 @@ def clicks(b):
 
 
 def camera_look(pos, target):
+    """The rotation (pitch, yaw, roll in degrees) of a camera at `pos` looking at `target`."""
     dx, dy, dz = (target[i] - pos[i] for i in range(3))
     yaw = math.degrees(math.atan2(dx, dz))
     pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
