@@ -5,32 +5,33 @@ The icons themselves are drawn by make_icons.py (assets/icons/*.png); here they 
 RawImage that scales with the button, so a picture stays inside its button at every screen size.
 """
 import colorsys
+import scene_builders as sb
 
 ICON_FRACTION = 0.74  # of the button's inner side
 
 
-def icon_child(ui, rect, icon, fraction=ICON_FRACTION, name="Icon"):
+def icon_child(ids, icon, fraction=ICON_FRACTION, name="Icon"):
     lo, hi = 0.5 - fraction / 2, 0.5 + fraction / 2
-    return picture(name, icon, ui, rect((lo, lo), (hi, hi), size=(0, 0)))
+    return picture(ids, name, icon, sb.rect((lo, lo), (hi, hi), size=(0, 0)))
 
 
-def with_icon(button, icon, ui, rect, fraction=ICON_FRACTION):
-    """`button` (from make_scenes.button) with its word label replaced by the picture `icon`, and never
+def with_icon(ids, button, icon, fraction=ICON_FRACTION):
+    """`button` (from scene_builders.button) with its word label replaced by the picture `icon`, and never
     smaller than a tenth of the screen's short side."""
     kids = [c for c in button.get("children", []) if c["name"] not in ("Label", "Title")]
     face = [i for i, c in enumerate(kids) if c["name"] == "Face"]
     at = face[0] + 1 if face else 0
-    kids.insert(at, icon_child(ui, rect, icon, fraction))
+    kids.insert(at, icon_child(ids, icon, fraction))
     button["children"] = kids
     button["components"].append({"type": "TouchTargetSize"})
     return button
 
 
-def preload_icons(icons, ui, rect):
+def preload_icons(ids, icons):
     """Every icon drawn once, tiny and under the boot screen's backdrop: the pictures are decoded and sent to
     the GPU while the boot screen shows anyway, not when the menu or a level opens."""
-    return ui("IconPreload", rect((0, 0), size=(2, 2), pos=(1, 1)), children=[
-        picture(f"Preload_{n}", n, ui, rect((0.5, 0.5), size=(2, 2))) for n in icons])
+    return sb.ui(ids, "IconPreload", sb.rect((0, 0), size=(2, 2), pos=(1, 1)), children=[
+        picture(ids, f"Preload_{n}", n, sb.rect((0.5, 0.5), size=(2, 2))) for n in icons])
 
 
 def answer_taps(objects, press, not_now):
@@ -52,38 +53,39 @@ def answer_taps(objects, press, not_now):
         walk(o)
 
 
-def hold_to_delete(delete, undo, album, ui, rect, ref, call, comp, clicks, confirm_sound, hint_sound):
+def hold_to_delete(ids, delete, undo, album, confirm_sound, hint_sound):
     """The bin deletes only when held (a HoldToConfirm with a rising white fill over its face, and a picture
     of holding when a tap was too short); the undo button brings the last deleted photo back and makes the album forget when it closes."""
-    fill = ui("HoldFill", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
-              [comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
+    fill = sb.ui(ids, "HoldFill", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
+                 [sb.comp("Image", color=[1, 1, 1, 0.6], raycastTarget=False)], active=False)
     delete["children"].insert(1, fill)
-    clicks(delete)[:] = []
+    sb.clicks(delete)[:] = []
     # A tap too short to delete shows what to do instead: hold (a finger under a clock), above the bin.
-    hint = picture("HoldHint", "hold", ui, rect((0.5, 1), pivot=(0.5, 0), size=(120, 120), pos=(0, 12)))
+    hint = picture(ids, "HoldHint", "hold", sb.rect((0.5, 1), pivot=(0.5, 0), size=(120, 120), pos=(0, 12)))
     hint["active"] = False
     delete["children"].append(hint)
-    delete["components"].append(comp("HoldToConfirm", holdSeconds=1.0, fill=ref(fill), hint=ref(hint),
-                                     hintSound=hint_sound, onConfirm=[call(album, "Galerie", "RemoveImage")],
-                                     confirmSound=confirm_sound))
-    clicks(undo)[:] = [call(album, "Galerie", "UndoRemove")]
-    undo["components"].append(comp("AlbumUndo", galerie=ref(album)))
+    delete["components"].append(sb.comp("HoldToConfirm", holdSeconds=1.0, fill=sb.ref(fill), hint=sb.ref(hint),
+                                        hintSound=hint_sound, onConfirm=[sb.call(album, "Galerie", "RemoveImage")],
+                                        confirmSound=confirm_sound))
+    sb.clicks(undo)[:] = [sb.call(album, "Galerie", "UndoRemove")]
+    undo["components"].append(sb.comp("AlbumUndo", galerie=sb.ref(album)))
 
 
-def photo_flight(ui, rect, comp):
+def photo_flight(ids):
     """The shutter's answer: a white flash over the whole screen and the photo that flies to the album
     (both off until a photo is taken; PhotoFlash drives them)."""
-    flash = ui("Flash", rect((0, 0), (1, 1), size=(0, 0)), [comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
-               active=False)
-    flyer = ui("PhotoFlyer", rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
-               [comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
+    flash = sb.ui(ids, "Flash", sb.rect((0, 0), (1, 1), size=(0, 0)),
+                  [sb.comp("Image", color=[1, 1, 1, 0], raycastTarget=False)],
+                  active=False)
+    flyer = sb.ui(ids, "PhotoFlyer", sb.rect((0.5, 0.5), size=(720, 405), pos=(0, 70)),
+                  [sb.comp("RawImage", color=[1, 1, 1, 1], raycastTarget=False)], active=False)
     return flash, flyer
 
 
-def picture(name, icon, ui, rect_comp):
+def picture(ids, name, icon, rect_comp):
     """A picture on its own (no button): the boot screen, the curtain."""
-    return ui(name, rect_comp,
-              [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+    return sb.ui(ids, name, rect_comp,
+                 [{"type": "RawImage", "texture": f"@icons/{icon}.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -102,14 +104,14 @@ def _is_neutral(h, l, s):
 def _paint_mix(a, b):
     """Two paints mixed half and half: hue halfway round the shorter way, for two colours; a white, black
     or grey side lightens or darkens the other one."""
-    ha, la, sa = colorsys.rgb_to_hls(*a)
-    hb, lb, sb = colorsys.rgb_to_hls(*b)
-    if _is_neutral(ha, la, sa) or _is_neutral(hb, lb, sb):
+    ha, la, sat_a = colorsys.rgb_to_hls(*a)
+    hb, lb, sat_b = colorsys.rgb_to_hls(*b)
+    if _is_neutral(ha, la, sat_a) or _is_neutral(hb, lb, sat_b):
         return [(x + y) / 2 for x, y in zip(a, b)]
     dh = (hb - ha + 0.5) % 1.0 - 0.5
     if abs(dh) > 0.3:  # opposite paints make mud, not the colour between them
         return [(x + y) / 2 * 0.65 for x, y in zip(a, b)]
-    return list(colorsys.hls_to_rgb((ha + dh / 2) % 1.0, (la + lb) / 2, (sa + sb) / 2))
+    return list(colorsys.hls_to_rgb((ha + dh / 2) % 1.0, (la + lb) / 2, (sat_a + sat_b) / 2))
 
 
 def _lab(c):
@@ -153,18 +155,19 @@ def every_pair_rules(names, hexes, authored, base):
 
 
 
-def pickable_result(swatch, row, close, ui, rect, ref, call, comp):
+def pickable_result(ids, swatch, row, close):
     """The result square of a mixing recipe becomes a button that takes that colour and closes the panel:
     a child who sees the colour they want taps it. The colour moves to a face inside a white border (the
     face is what sinks and springs back under the finger); the first two squares stay pictures."""
-    face = ui("Face", rect((0, 0), (1, 1), size=(-10, -10)), [comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
+    face = sb.ui(ids, "Face", sb.rect((0, 0), (1, 1), size=(-10, -10)),
+                 [sb.comp("Image", color=[1, 1, 1, 1], raycastTarget=False)])
     swatch["children"] = [face] + swatch.get("children", [])
     for c in swatch["components"]:
         if c["type"] == "Image":
             c["raycastTarget"] = True
-    swatch["components"] += [comp("Button", onClick=[call(row, "Mixture", "PickResult"),
-                                                     call(close, "AnimationLauncher", "StartAnimation")]),
-                             comp("TouchTargetSize")]
+    swatch["components"] += [sb.comp("Button", onClick=[sb.call(row, "Mixture", "PickResult"),
+                                                        sb.call(close, "AnimationLauncher", "StartAnimation")]),
+                             sb.comp("TouchTargetSize")]
     for c in row["components"]:
         if c["type"] == "Mixture":
-            c["result"] = ref(face)
+            c["result"] = sb.ref(face)

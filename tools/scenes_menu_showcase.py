@@ -4,6 +4,7 @@ scaled to fit a slot of the page and standing on it, its fillable parts tappable
 and its details (eyes, apples) as they are in the level. A world's models thus reach its page without a
 second hand-made copy.
 """
+import scene_builders as sb
 
 # Half extents of the engine's unit primitives (a cylinder and a capsule are two units tall).
 HALF = {"Sphere": (0.5, 0.5, 0.5), "Cube": (0.5, 0.5, 0.5), "Cylinder": (0.5, 1.0, 0.5),
@@ -36,20 +37,20 @@ def bounds(thing):
     return lo, hi
 
 
-def showcase_piece(ms, thing, x):
+def showcase_piece(ids, thing, x):
     """One world object on a page: scaled into its slot, standing on the page, facing as in its level."""
     lo, hi = bounds(thing)
     width = max(hi[0] - lo[0], hi[2] - lo[2])
     height = hi[1] - lo[1]
     s = round(min(SLOT_WIDTH / max(width, 1e-3), SLOT_HEIGHT / max(height, 1e-3)), 4)
-    parts = [ms.shape(p.name, p.prim, ms.COLOURING, p.pos, p.rot, p.scale, collider=True,
-                      extra=[ms.comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)])
+    parts = [sb.shape(ids, p.name, p.prim, sb.COLOURING, p.pos, p.rot, p.scale, collider=True,
+                      extra=[sb.comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)])
              for p in thing.parts]
-    details = [ms.shape(n, prim, ms.lit(c), pos, rot, sc) for n, prim, pos, rot, sc, c in thing.details]
-    return ms.obj(thing.kind, [x, round(-lo[1] * s, 4), SLOT_Z], [0, thing.yaw, 0], s, children=parts + details)
+    details = [sb.shape(ids, n, prim, sb.lit(c), pos, rot, sc) for n, prim, pos, rot, sc, c in thing.details]
+    return sb.obj(ids, thing.kind, [x, round(-lo[1] * s, 4), SLOT_Z], [0, thing.yaw, 0], s, children=parts + details)
 
 
-def model_piece(ms, thing, x):
+def model_piece(ids, thing, x):
     """A world object made from a model: the model as a template, scaled into its slot and standing on the
     page, each part a tappable menu piece with a box collider from its mesh's bounds."""
     m = thing.model
@@ -60,20 +61,20 @@ def model_piece(ms, thing, x):
         centre = [round((hi[i] + lo[i]) / 2, 4) for i in range(3)]
         size = [round(hi[i] - lo[i], 4) for i in range(3)]
         overrides.append({"path": path, "components": [
-            ms.comp("BoxCollider", center=centre, size=size),
-            ms.comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)]})
+            sb.comp("BoxCollider", center=centre, size=size),
+            sb.comp("ObjectMenu", isTouchable=True, time=0.8, timeMultiplier=2)]})
     overrides += [{"path": path, "tag": "NonFill"} for path, _ in m.details]
     # The root at the model's visual centre, as in its level; "Pose" down so the feet meet the page.
     overrides.append({"path": "Pose", "position": [0, round(-m.centre, 4), 0]})
-    root = ms.obj(thing.kind, [x, round(m.height / 2 * s, 4), SLOT_Z], [0, thing.yaw, 0], s)
+    root = sb.obj(ids, thing.kind, [x, round(m.height / 2 * s, 4), SLOT_Z], [0, thing.yaw, 0], s)
     root["template"] = thing.rel
     root["overrides"] = overrides
     return root
 
 
-def page_pieces(ms, desc):
+def page_pieces(ids, desc):
     things = desc.get("showcase") or desc["things"][:len(SLOT_X)]
-    return [model_piece(ms, t, x) if hasattr(t, "model") else showcase_piece(ms, t, x)
+    return [model_piece(ids, t, x) if hasattr(t, "model") else showcase_piece(ids, t, x)
             for t, x in zip(things, SLOT_X)]
 
 
@@ -83,14 +84,14 @@ BOOK_CENTER = [0, 1.6, 0.8]
 BOOK_EXTENTS = [5.0, 1.9, 2.2]
 
 
-def compose(ms, cam, book, plays):
+def compose(cam, book, plays):
     """Book and play button composed for any screen shape: the camera frames the book (BoxFraming, from
     higher up on a tall screen) instead of only widening its view, and each world's play button sits just
     under the book's front edge (ScreenPin) rather than at the bottom of the screen."""
     cam["components"] = [c for c in cam["components"] if c["type"] != "CameraWidthFit"]
-    cam["components"].append(ms.comp("BoxFraming", center=BOOK_CENTER, extents=BOOK_EXTENTS, landscapePitch=17,
+    cam["components"].append(sb.comp("BoxFraming", center=BOOK_CENTER, extents=BOOK_EXTENTS, landscapePitch=17,
                                      portraitPitch=46, margin=0.03, lift=0.2, landscapeLift=0.15,
                                      portraitExtents=[4.0, 1.9, 2.2]))
     for play in plays:
-        play["components"].append(ms.comp("ScreenPin", target=ms.ref(book), offset=[0, -0.1, -2.2], gap=10,
+        play["components"].append(sb.comp("ScreenPin", target=sb.ref(book), offset=[0, -0.1, -2.2], gap=10,
                                           edge=24))

@@ -18,6 +18,7 @@ import json
 import math
 import os
 import struct
+import scene_builders as sb
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -129,19 +130,19 @@ class ModelThing:
         return ModelThing(self.kind, self.rel, ground, yaw, self.scale)
 
 
-def part_overrides(s, model):
+def part_overrides(ids, model):
     out = []
     for path, (lo, hi) in model.parts:
         size = [hi[i] - lo[i] for i in range(3)]
         centre = [round((hi[i] + lo[i]) / 2, 4) for i in range(3)]
-        comps = [s.comp("BoxCollider", center=centre, size=[round(v, 4) for v in size]),
-                 s.comp("PartTouch", time=0.9, timeMultiplier=2.5)]
+        comps = [sb.comp("BoxCollider", center=centre, size=[round(v, 4) for v in size]),
+                 sb.comp("PartTouch", time=0.9, timeMultiplier=2.5)]
         o = {"path": path, "components": comps}
         # Only small parts: a touch box around pieces spread apart (spots, legs) would cover their
         # neighbours' faces between them.
         if min(size) < THIN and max(size) < SMALL:
             grown = [round(max(v, THIN), 4) for v in size]
-            o["children"] = [s.obj("Touch", comps=[s.comp("BoxCollider", center=centre, size=grown)])]
+            o["children"] = [sb.obj(ids, "Touch", comps=[sb.comp("BoxCollider", center=centre, size=grown)])]
         out.append(o)
     for path, _ in model.details:
         out.append({"path": path, "tag": "NonFill"})
@@ -149,13 +150,13 @@ def part_overrides(s, model):
     return out
 
 
-def place(s, root, thing):
+def place(ids, root, thing):
     """Makes the colourable object `root` (its components set) the model, with its parts' overrides."""
     root["template"] = thing.rel
     if thing.scale != 1.0:
         root["scale"] = [thing.scale] * 3
-    root["overrides"] = part_overrides(s, thing.model)
-    live(s, root, thing)
+    root["overrides"] = part_overrides(ids, thing.model)
+    live(ids, root, thing)
     return root
 
 
@@ -163,82 +164,82 @@ def place(s, root, thing):
 # Clips and controllers
 
 
-def _v(s, path, prop, keys, linear=False):
-    return s.binding(path, "Transform", prop, s.vec_keys(keys), linear)
+def _v(path, prop, keys, linear=False):
+    return sb.binding(path, "Transform", prop, sb.vec_keys(keys), linear)
 
 
-def idle_clip(s, kind, model):
+def idle_clip(kind, model):
     """A four-second loop: a look around, a breath, two blinks, a wag, from the parts the model has. The
     moves stay small: a part must stay under the finger from its press to its release to take paint."""
     c = -model.centre
-    b = [_v(s, "", "localScale", [(0, (1, 1, 1)), (4, (1, 1, 1))]),
-         _v(s, "Pose", "localPosition", [(0, (0, c, 0)), (4, (0, c, 0))]),
-         _v(s, "Pose", "localEulerAngles", [(0, (0, 0, 0)), (1.0, (0, 6, 0)), (2.0, (0, 0, 0)), (3.0, (0, -6, 0)),
-                                            (4, (0, 0, 0))])]
+    b = [_v("", "localScale", [(0, (1, 1, 1)), (4, (1, 1, 1))]),
+         _v("Pose", "localPosition", [(0, (0, c, 0)), (4, (0, c, 0))]),
+         _v("Pose", "localEulerAngles", [(0, (0, 0, 0)), (1.0, (0, 6, 0)), (2.0, (0, 0, 0)), (3.0, (0, -6, 0)),
+                                         (4, (0, 0, 0))])]
     for body in ("Body", "Wool", "Shell", "Frosting", "Hood", "Walls", "Crown", "Cap", "Head"):
         if model.has(body) and body in model.part_names:
-            b.append(_v(s, model.path(body), "localScale", [(0, (1, 1, 1)), (2, (1.03, 1.05, 1.03)), (4, (1, 1, 1))]))
+            b.append(_v(model.path(body), "localScale", [(0, (1, 1, 1)), (2, (1.03, 1.05, 1.03)), (4, (1, 1, 1))]))
             break
     if model.has("Eyes"):
         shut = lambda t: [(t - 0.08, (1, 1, 1)), (t, (1, 0.1, 1)), (t + 0.08, (1, 1, 1))]
-        b.append(_v(s, model.path("Eyes"), "localScale", [(0, (1, 1, 1))] + shut(1.4) + shut(3.3) + [(4, (1, 1, 1))],
+        b.append(_v(model.path("Eyes"), "localScale", [(0, (1, 1, 1))] + shut(1.4) + shut(3.3) + [(4, (1, 1, 1))],
                     linear=True))
     for tail in ("Tail", "TailTip"):
         if model.has(tail):
             # Small and slow enough that a press and its release land on the same tail.
             wag = [(i * 1.0, (0, 12 if i % 2 else -12, 0)) for i in range(5)]
-            b.append(_v(s, model.path(tail), "localEulerAngles", wag))
-    return s.clip(f"Idle{kind}", b, 4, loop=True)
+            b.append(_v(model.path(tail), "localEulerAngles", wag))
+    return sb.clip(f"Idle{kind}", b, 4, loop=True)
 
 
-def happy_clip(s, kind, model):
+def happy_clip(kind, model):
     """A hop with a spin and a squash, the cheer fired on its first frame."""
     c = -model.centre
-    b = [_v(s, "", "localScale", [(0, (1, 1, 1)), (0.12, (1.2, 0.8, 1.2)), (0.35, (0.9, 1.2, 0.9)),
-                                  (0.7, (1.1, 0.9, 1.1)), (0.9, (1, 1, 1))]),
-         _v(s, "Pose", "localPosition", [(0, (0, c, 0)), (0.12, (0, c, 0)), (0.4, (0, c + 0.7, 0)),
-                                         (0.7, (0, c, 0)), (0.9, (0, c, 0))]),
-         _v(s, "Pose", "localEulerAngles", [(0, (0, 0, 0)), (0.12, (0, 0, 0)), (0.7, (0, 360, 0)), (0.9, (0, 360, 0))],
+    b = [_v("", "localScale", [(0, (1, 1, 1)), (0.12, (1.2, 0.8, 1.2)), (0.35, (0.9, 1.2, 0.9)),
+                               (0.7, (1.1, 0.9, 1.1)), (0.9, (1, 1, 1))]),
+         _v("Pose", "localPosition", [(0, (0, c, 0)), (0.12, (0, c, 0)), (0.4, (0, c + 0.7, 0)),
+                                      (0.7, (0, c, 0)), (0.9, (0, c, 0))]),
+         _v("Pose", "localEulerAngles", [(0, (0, 0, 0)), (0.12, (0, 0, 0)), (0.7, (0, 360, 0)), (0.9, (0, 360, 0))],
             linear=True)]
     name = f"Happy{kind}"
-    s.write_json(f"clips/{name}.json", {"type": "AnimationClip", "length": 0.9, "loop": False, "curves": b,
-                                        "events": [{"time": 0.0, "function": "FireAll"}]})
+    sb.write_json(f"clips/{name}.json", {"type": "AnimationClip", "length": 0.9, "loop": False, "curves": b,
+                                         "events": [{"time": 0.0, "function": "FireAll"}]})
     return f"@clips/{name}"
 
 
 _controllers = {}
 
 
-def controller(s, thing):
+def controller(thing):
     kind = thing.kind
     if kind in _controllers:
         return _controllers[kind]
-    idle = idle_clip(s, kind, thing.model)
-    happy = happy_clip(s, kind, thing.model)
+    idle = idle_clip(kind, thing.model)
+    happy = happy_clip(kind, thing.model)
     states = [("Idle", idle), ("Start", "@clips/ObjectStart"), ("Finish", happy), ("Hit", "@clips/ObjectHit"),
               ("Spawn", "@clips/ObjectSpawn")]
-    _controllers[kind] = s.controller(f"Live{kind}", ["Start", "Finish", "Hit", "Spawn"], states, "Idle",
-                                      transitions=[s.exit_to(n, "Idle") for n, _ in states[1:]],
-                                      any_state=[s.on(n, n) for n, _ in states[1:]])
+    _controllers[kind] = sb.controller(f"Live{kind}", ["Start", "Finish", "Hit", "Spawn"], states, "Idle",
+                                       transitions=[sb.exit_to(n, "Idle") for n, _ in states[1:]],
+                                       any_state=[sb.on(n, n) for n, _ in states[1:]])
     return _controllers[kind]
 
 
-def write_assets(s):
+def write_assets():
     """The cheer's clip bank and the vertex-coloured material the models' details use."""
-    s.write_json("materials/models/VertexLit.json", {"type": "Material", "shader": "Lit",
-                                                    "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
-    s.write_json("resources/sounds/CheerClips.json", {
+    sb.write_json("materials/models/VertexLit.json", {"type": "Material", "shader": "Lit",
+                                                      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]})
+    sb.write_json("resources/sounds/CheerClips.json", {
         "type": "Tools.AudioClipBank",
         "defaultTemplate": {"item": "@resources/sounds/PoolSources", "trigger": "SoftVoice", "index": 0},
         "audioClips": [f"@sounds/{CHEER}.wav"]})
 
 
-def live(s, root, thing):
+def live(ids, root, thing):
     """Gives a placed colourable object its living controller and the cheer its happy clip fires."""
-    voice = s.IDS.make(f"{root['name']}Cheer")
+    voice = ids.make(f"{root['name']}Cheer")
     for c in root["components"]:
         if c["type"] == "Animator":
-            c["controller"] = controller(s, thing)
+            c["controller"] = controller(thing)
     root["components"] += [
         {"type": "AnimationEvent", "onAnimationEvent": [{
             "typeCondition": 0, "controller": "#" + voice, "useGlobal": False,
@@ -256,33 +257,33 @@ def live(s, root, thing):
 _scenery_ctrls = {}
 
 
-def scenery_controller(s, kind, node, motion):
+def scenery_controller(kind, node, motion):
     """`motion`: "sway" (a slow lean), "wave" (a faster, deeper one), "bob" (up and down), "drift"."""
     key = (kind, motion)
     if key in _scenery_ctrls:
         return _scenery_ctrls[key]
     if motion == "sway":
-        b = [_v(s, node, "localEulerAngles", [(0, (0, 0, -3)), (2, (0, 0, 3)), (4, (0, 0, -3))])]
+        b = [_v(node, "localEulerAngles", [(0, (0, 0, -3)), (2, (0, 0, 3)), (4, (0, 0, -3))])]
         length = 4
     elif motion == "wave":
-        b = [_v(s, node, "localEulerAngles", [(0, (-6, 0, -10)), (1.5, (6, 0, 10)), (3, (-6, 0, -10))])]
+        b = [_v(node, "localEulerAngles", [(0, (-6, 0, -10)), (1.5, (6, 0, 10)), (3, (-6, 0, -10))])]
         length = 3
     elif motion == "bob":
-        b = [_v(s, node, "localPosition", [(0, (0, 0, 0)), (1.5, (0, 0.25, 0)), (3, (0, 0, 0))])]
+        b = [_v(node, "localPosition", [(0, (0, 0, 0)), (1.5, (0, 0.25, 0)), (3, (0, 0, 0))])]
         length = 3
     else:
-        b = [_v(s, node, "localPosition", [(0, (-0.8, 0, 0)), (6, (0.8, 0.15, 0)), (12, (-0.8, 0, 0))])]
+        b = [_v(node, "localPosition", [(0, (-0.8, 0, 0)), (6, (0.8, 0.15, 0)), (12, (-0.8, 0, 0))])]
         length = 12
     name = f"Scenery{kind}{motion.capitalize()}"
-    clip = s.clip(name, b, length, loop=True)
-    _scenery_ctrls[key] = s.controller(name, [], [(motion.capitalize(), clip)], motion.capitalize())
+    clip = sb.clip(name, b, length, loop=True)
+    _scenery_ctrls[key] = sb.controller(name, [], [(motion.capitalize(), clip)], motion.capitalize())
     return _scenery_ctrls[key]
 
 
-def scenery(s, name, rel, node, pos, yaw=0, scale=1.0, motion=None):
+def scenery(ids, name, rel, node, pos, yaw=0, scale=1.0, motion=None):
     comps = []
     if motion:
-        comps = [s.comp("Animator", controller=scenery_controller(s, node, node, motion)),
-                 s.comp("RandomTimeAnimation")]
-    o = s.obj(name, pos, [0, yaw, 0] if yaw else None, scale if scale != 1.0 else None, comps)
+        comps = [sb.comp("Animator", controller=scenery_controller(node, node, motion)),
+                 sb.comp("RandomTimeAnimation")]
+    o = sb.obj(ids, name, pos, [0, yaw, 0] if yaw else None, scale if scale != 1.0 else None, comps)
     return {"template": rel, **o}

@@ -6,6 +6,7 @@ instrument-played ones (a colour picked, an object finished) in the world's inst
 fanfare added at the end. A level's sound references are pointed at its world's bank after the scene is
 built, so the rest of the generator keeps naming "LevelSounds".
 """
+import scene_builders as sb
 
 # Level clips that the world's instrument plays instead of the synthesised one.
 INSTRUMENT_CLIPS = ("pop", "finish")
@@ -34,10 +35,10 @@ def menu_clips(menu_clip_names):
     return [f"@sounds/menu_{c}.ogg" if c in MENU_INSTRUMENT_CLIPS else f"@sounds/{c}.wav" for c in menu_clip_names]
 
 
-def write_world_banks(write_json, worlds, level_clips):
+def write_world_banks(worlds, level_clips):
     for world in worlds:
-        write_json(f"resources/sounds/{bank_name(world)}.json",
-                   {"type": "ClipBank", "audioClips": world_clips(world, level_clips)})
+        sb.write_json(f"resources/sounds/{bank_name(world)}.json",
+                      {"type": "ClipBank", "audioClips": world_clips(world, level_clips)})
 
 
 def use_world_sounds(node, world):
@@ -54,16 +55,16 @@ def use_world_sounds(node, world):
             use_world_sounds(value, world)
 
 
-def level_music(world, level_clips, obj, comp):
+def level_music(ids, world, level_clips):
     """The level's music object: its loop and, when the world is done, its fanfare."""
     fanfare = {"play": {"item": f"@resources/sounds/{bank_name(world)}", "trigger": FANFARE,
                         "index": len(level_clips)}}
-    return obj("Music", comps=[
-        comp("AudioSource", clip=f"@sounds/{world.lower()}_music.ogg", loop=True, playOnAwake=False, volume=0),
-        comp("MusicLoop", fanfare=fanfare, **MUSIC)])
+    return sb.obj(ids, "Music", comps=[
+        sb.comp("AudioSource", clip=f"@sounds/{world.lower()}_music.ogg", loop=True, playOnAwake=False, volume=0),
+        sb.comp("MusicLoop", fanfare=fanfare, **MUSIC)])
 
 
-def menu_music(obj, comp):
-    return obj("Music", comps=[
-        comp("AudioSource", clip="@sounds/menu_music.ogg", loop=True, playOnAwake=False, volume=0),
-        comp("MusicLoop", volume=MENU_MUSIC_VOLUME, paintVolume=MENU_MUSIC_VOLUME, fadeTime=1.0)])
+def menu_music(ids):
+    return sb.obj(ids, "Music", comps=[
+        sb.comp("AudioSource", clip="@sounds/menu_music.ogg", loop=True, playOnAwake=False, volume=0),
+        sb.comp("MusicLoop", volume=MENU_MUSIC_VOLUME, paintVolume=MENU_MUSIC_VOLUME, fadeTime=1.0)])

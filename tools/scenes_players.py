@@ -5,23 +5,25 @@ boing, through interactions, selectors and players).
 make_scenes.py calls write_assets() once and menu_cheer() while it builds the menu.
 """
 
+import scene_builders as sb
+
 CHEER_SOUND = "bounce"
 
 
-def write_assets(write_json):
+def write_assets():
     # Every template of resources/AudioPools/ is pooled when the pooled audio manager starts.
-    write_json("resources/AudioPools/SoftVoice.json", {"object": {
+    sb.write_json("resources/AudioPools/SoftVoice.json", {"object": {
         "name": "SoftVoice", "components": [
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0, "volume": 0.7}]}})
-    write_json("resources/sounds/PoolSources.json",
-               {"type": "Tools.AudioSourceBank", "audioSources": ["@resources/AudioPools/SoftVoice"]})
-    write_json("resources/sounds/PoolClips.json", {
+    sb.write_json("resources/sounds/PoolSources.json",
+                  {"type": "Tools.AudioSourceBank", "audioSources": ["@resources/AudioPools/SoftVoice"]})
+    sb.write_json("resources/sounds/PoolClips.json", {
         "type": "Tools.AudioClipBank",
         "defaultTemplate": {"item": "@resources/sounds/PoolSources", "trigger": "SoftVoice", "index": 0},
         "audioClips": [f"@sounds/{CHEER_SOUND}.wav"]})
 
     # A hop with a squash: relative to where the object stands, so it works on anything.
-    write_json("clips/Bounce.json", {
+    sb.write_json("clips/Bounce.json", {
         "type": "AnimationClipMinified", "duration": 0.55, "loop": 0, "space": 1,
         "goBackToFirstFrameAtEnd": True, "resetToInitialStateWhenAborted": True,
         "position": {"isUse": True, "curve": {
@@ -34,9 +36,9 @@ def write_assets(write_json):
             "z": [[0, 0], [0.1, 0.12], [0.45, -0.06], [0.8, 0.14], [1, 0]]}}})
 
     # The interaction templates whose live copies a global selector reaches, by name.
-    write_json("templates/Interactions/Balloon.json", {"object": {
+    sb.write_json("templates/Interactions/Balloon.json", {"object": {
         "name": "Balloon", "components": [{"type": "InteractionController", "_name": "Balloon"}]}})
-    write_json("resources/InteractableTemplate/Interactions.json", {
+    sb.write_json("resources/InteractableTemplate/Interactions.json", {
         "type": "InteractableTemplate", "templates": ["@templates/Interactions/Balloon"]})
 
 
@@ -45,10 +47,10 @@ def _selector(controller_ref, value, use_global=False):
             "selectedValues": [{"selectedValue": value, "playType": 0}]}
 
 
-def menu_cheer(balloons, arrows, make_id):
+def menu_cheer(ids, balloons, arrows):
     """Gives each balloon a hop and returns the cheer object that every page turn plays."""
     for i, balloon in enumerate(balloons):
-        hop_id = make_id(f"{balloon['name']}Hop")
+        hop_id = ids.make(f"{balloon['name']}Hop")
         # The interaction controller comes first: "#balloon" references resolve to it.
         balloon["components"] += [
             {"type": "InteractionController", "_name": "Balloon", "resources": [{
@@ -58,8 +60,8 @@ def menu_cheer(balloons, arrows, make_id):
                 "name": "Bounce", "guid": {"value": "bounce"}, "clip": "@clips/Bounce",
                 "target": "#" + balloon["id"], "timeScale": 1}]}]
 
-    cheer_id = make_id("MenuCheer")
-    voice_id = make_id("MenuCheerVoice")
+    cheer_id = ids.make("MenuCheer")
+    voice_id = ids.make("MenuCheerVoice")
     cheer = {"name": "MenuCheer", "id": cheer_id, "components": [
         {"type": "InteractionController", "_name": "MenuCheer", "resources": [{
             "name": "Cheer", "guid": {"value": "cheer"},

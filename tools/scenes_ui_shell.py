@@ -2,10 +2,13 @@
 (parental check, rate-me stars), the dialog boxes (parents' corner, quit), their event data (the
 addresses), and the back-key receivers of the menu and the levels.
 
-make_scenes calls menu(module, objects) and level(module, objects) on a scene's objects just before it
-writes them: they add this module's objects and components and bind every label whose text the table
-knows to its entry. finish(module) writes the table, the pop-up and dialog templates and the dialog boxes.
+make_scenes calls menu(objects) and level(objects) on a scene's objects just before it writes them: they
+add this module's objects and components and bind every label whose text the table knows to its entry.
+finish() writes the table, the pop-up and dialog templates and the dialog boxes, each with its own ids.
 """
+import scene_builders as sb
+from scenes_child_ui import icon_child, picture
+
 LANGS = ["English", "French", "German", "Spanish", "Italian", "Portuguese", "Dutch", "ChineseSimplified",
          "ChineseTraditional", "Japanese", "Arabic"]
 # A TrueType font with Chinese and Japanese glyphs (Debian: fonts-droid-fallback); read only when one of
@@ -35,7 +38,7 @@ TABLE = [
 ] + [("Menu", w, W[w][1:]) for w in W] + [
     ("Menu", PLAY[0].format(w), [PLAY[i].format(W[w][i]) for i in range(1, len(LANGS))]) for w in W] + [
     ("Menu", "Grown-ups", ["Parents", "Eltern", "Padres", "Genitori", "Pais", "Ouders", "家长", "家長", "おとな",
-                         "الأهل"]),
+                           "الأهل"]),
     ("Level", "Mix colours!", ["Mélange-les !", "Farben mischen!", "¡A mezclar!",
                                "Mescola i colori!", "Misture as cores!", "Meng de kleuren!", "混合颜色！", "混合顏色！",
                                "いろをまぜよう！", "اخلط الألوان!"]),
@@ -149,10 +152,11 @@ TABLE += [
                               "Geluiden: aan", "音效：开", "音效：開", "こうかおん：オン", "الأصوات: تشغيل"]),
     ("Corner", "Sounds: off", ["Sons : non", "Geräusche: aus", "Sonidos: no", "Suoni: no", "Sons: não",
                                "Geluiden: uit", "音效：关", "音效：關", "こうかおん：オフ", "الأصوات: إيقاف"]),
-    ("Corner", "Play time: no limit", ["Temps de jeu : illimité", "Spielzeit: unbegrenzt", "Tiempo de juego: sin límite",
-                                       "Tempo di gioco: illimitato", "Tempo de jogo: sem limite",
-                                       "Speeltijd: onbeperkt", "游戏时间：不限", "遊戲時間：不限",
-                                       "あそぶじかん：せいげんなし", "وقت اللعب: بلا حد"]),
+    ("Corner", "Play time: no limit",
+     ["Temps de jeu : illimité", "Spielzeit: unbegrenzt", "Tiempo de juego: sin límite",
+      "Tempo di gioco: illimitato", "Tempo de jogo: sem limite",
+      "Speeltijd: onbeperkt", "游戏时间：不限", "遊戲時間：不限",
+      "あそぶじかん：せいげんなし", "وقت اللعب: بلا حد"]),
     ("Corner", "Play time: {0} min", ["Temps de jeu : {0} min", "Spielzeit: {0} Min.", "Tiempo de juego: {0} min",
                                       "Tempo di gioco: {0} min", "Tempo de jogo: {0} min", "Speeltijd: {0} min",
                                       "游戏时间：{0}分钟", "遊戲時間：{0}分鐘", "あそぶじかん：{0}ふん",
@@ -212,7 +216,7 @@ def translation_asset():
     cats = []
     for cat in CATEGORIES:
         cats.append({"name": cat, "entries": [{"name": en, "texts": [en] + others}
-                                               for c, en, others in TABLE if c == cat]})
+                                              for c, en, others in TABLE if c == cat]})
     fonts = [{"lang": lang, "path": CJK_FONT} for lang in ("ChineseSimplified", "ChineseTraditional", "Japanese")]
     return {"type": "TranslationAsset", "langs": LANGS, "fonts": fonts, "categories": cats}
 
@@ -264,12 +268,12 @@ def find(node, name):
 # Templates
 
 
-def pop_up_root(ms, name, manager, panel_children):
-    panel = ms.ui("Panel", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75),
-                                                          raycastTarget=True)], panel_children, oid="panel")
+def pop_up_root(ids, name, manager, panel_children):
+    panel = sb.ui(ids, "Panel", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75),
+                                                                raycastTarget=True)], panel_children, oid="panel")
     manager["panel"] = "#panel"
     # The grown-ups' screens read in the language's direction: mirrored for Arabic.
-    return ms.canvas(name, 32000, [manager, ms.comp("LayoutMirror")], [panel])
+    return sb.canvas(ids, name, 32000, [manager, sb.comp("LayoutMirror")], [panel])
 
 
 # Numbers read left to right in every language: a keypad and the slots of a number keep their order in a
@@ -287,205 +291,227 @@ BIG = 128
 KEY = BIG + 12
 
 
-def close_x(ms, oid):
-    return ms.button("Close", ms.rect((1, 1), pivot=(1, 1), size=(BIG, BIG), pos=(-10, -10)), "#e63946", "x", 48,
+def close_x(ids, oid):
+    return sb.button(ids, "Close", sb.rect((1, 1), pivot=(1, 1), size=(BIG, BIG), pos=(-10, -10)), "#e63946", "x", 48,
                      oid=oid)
 
 
-def parental_check(ms):
-    ms.IDS = ms.Ids()
-    slot = ms.ui("Slot", ms.rect((0.5, 0.5), size=(90, 110)), [ms.comp("Image", color=ms.hexrgba("#edf2fb"),
-                                                                      raycastTarget=False)], [
-        ms.label("Number", "0", 64, "#3d405b"),
-        ms.ui("Marker", ms.rect((0.5, 0), pivot=(0.5, 0), size=(50, 8), pos=(0, 18)),
-              [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)])])
-    answers = ms.ui("Answers", ms.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -150)),
-                    [ms.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
+def parental_check():
+    ids = sb.Ids()
+    slot = sb.ui(ids, "Slot", sb.rect((0.5, 0.5), size=(90, 110)), [sb.comp("Image", color=sb.hexrgba("#edf2fb"),
+                                                                            raycastTarget=False)], [
+        sb.label(ids, "Number", "0", 64, "#3d405b"),
+        sb.ui(ids, "Marker", sb.rect((0.5, 0), pivot=(0.5, 0), size=(50, 8), pos=(0, 18)),
+              [sb.comp("Image", color=sb.hexrgba("#9b5de5"), raycastTarget=False)])])
+    answers = sb.ui(ids, "Answers", sb.rect((0.5, 1), pivot=(0.5, 1), size=(440, 110), pos=(0, -150)),
+                    [sb.comp("HorizontalLayoutGroup", spacing=20, childAlignment=4, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False),
                      left_to_right()],
                     [slot], oid="answers")
-    key = ms.button("Key", ms.rect((0.5, 0.5), size=(KEY, KEY)), "#118ab2", "0", 56)
-    keys = ms.ui("Keys", ms.rect((0, 0), pivot=(0, 0), size=(5 * KEY + 4 * 12, 2 * KEY + 12), pos=(24, 12)),
-                 [ms.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5),
+    key = sb.button(ids, "Key", sb.rect((0.5, 0.5), size=(KEY, KEY)), "#118ab2", "0", 56)
+    keys = sb.ui(ids, "Keys", sb.rect((0, 0), pivot=(0, 0), size=(5 * KEY + 4 * 12, 2 * KEY + 12), pos=(24, 12)),
+                 [sb.comp("GridLayoutGroup", cellSize=[KEY, KEY], spacing=[12, 12], constraint=1, constraintCount=5),
                   left_to_right()],
                  [key], oid="keys")
-    erase = ms.button("Erase", ms.rect((1, 0), pivot=(1, 0), size=(KEY, 2 * KEY + 12), pos=(-24, 12)), "#ffb703",
+    erase = sb.button(ids, "Erase", sb.rect((1, 0), pivot=(1, 0), size=(KEY, 2 * KEY + 12), pos=(-24, 12)), "#ffb703",
                       "Erase", 26, oid="erase")
-    title = ms.label("Title", "For grown-ups: type your year of birth", 30, "#3d405b",
-                     ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
+    title = sb.label(ids, "Title", "For grown-ups: type your year of birth", 30, "#3d405b",
+                     sb.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
     title["id"] = "yearq"
-    extra, fields = gate_extras(ms)
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(960, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)],
-                   [title, answers, keys, erase, close_x(ms, "close")] + extra)
-    manager = ms.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
+    extra, fields = gate_extras(ids)
+    window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(960, 700)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
+                                                                                 raycastTarget=True)],
+                   [title, answers, keys, erase, close_x(ids, "close")] + extra)
+    manager = sb.comp("ParentalCheckManager", rootAnswers="#answers", rootButtons="#keys", buttonErase="#erase",
                       buttonsQuit=["#close"], delayQuit=0.3,
                       yearRange={"limitMin": 0, "limitMax": 999, "min": 18, "max": 120}, **fields)
-    root = pop_up_root(ms, "ParentalCheck", manager, [window])
+    root = pop_up_root(ids, "ParentalCheck", manager, [window])
     bind_labels(root)
-    ms.write_json("templates/ParentalCheck.json", {"object": root})
+    sb.write_json("templates/ParentalCheck.json", {"object": root})
 
 
-def gate_extras(ms):
+def gate_extras(ids):
     """What makes the parental check hold: the sum in words after the year, the lock over the keypad (a
     padlock and a bar that empties while it lasts) and the soft sound of a wrong entry. Returns the window's
     extra children and the manager's extra fields."""
-    sum_q = ms.label("SumQuestion", " ", 30, "#3d405b", ms.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
+    sum_q = sb.label(ids, "SumQuestion", " ", 30, "#3d405b",
+                     sb.rect((0, 1), pivot=(0, 1), size=(700, 130), pos=(24, -10)))
     sum_q["id"] = "sumq"
     sum_q["active"] = False
-    fill = ms.ui("LockFill", ms.rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, 0)),
-                 [ms.comp("Image", color=ms.hexrgba("#9b5de5"), raycastTarget=False)], oid="lockfill")
-    bar = ms.ui("LockBar", ms.rect((0.5, 0), pivot=(0.5, 0), size=(420, 28), pos=(0, 24)),
-                [ms.comp("Image", color=ms.hexrgba("#dee2e6"), raycastTarget=False)], [fill])
-    padlock = ms.ui("Padlock", ms.rect((0.5, 0.5), size=(150, 150), pos=(0, 30)),
-                    [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1], "raycastTarget": False}])
+    fill = sb.ui(ids, "LockFill", sb.rect((0, 0), (1, 1), pivot=(0, 0.5), size=(0, 0)),
+                 [sb.comp("Image", color=sb.hexrgba("#9b5de5"), raycastTarget=False)], oid="lockfill")
+    bar = sb.ui(ids, "LockBar", sb.rect((0.5, 0), pivot=(0.5, 0), size=(420, 28), pos=(0, 24)),
+                [sb.comp("Image", color=sb.hexrgba("#dee2e6"), raycastTarget=False)], [fill])
+    padlock = sb.ui(ids, "Padlock", sb.rect((0.5, 0.5), size=(150, 150), pos=(0, 30)),
+                    [{"type": "RawImage", "texture": "@icons/padlock.png", "color": [1, 1, 1, 1],
+                      "raycastTarget": False}])
     # Over the keypad and the erase key; it takes the taps a locked keypad would not.
-    lock = ms.ui("Lock", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * KEY + 36), pos=(0, 0)),
-                 [ms.comp("Image", color=ms.hexrgba("#ffffff", 0.92), raycastTarget=True)], [padlock, bar],
+    lock = sb.ui(ids, "Lock", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 2 * KEY + 36), pos=(0, 0)),
+                 [sb.comp("Image", color=sb.hexrgba("#ffffff", 0.92), raycastTarget=True)], [padlock, bar],
                  active=False, oid="lock")
-    sound = ms.ui("WrongSound", ms.rect((0.5, 0.5), size=(1, 1)),
-                  [ms.comp("AudioSource", clip="@sounds/not_now.wav", playOnAwake=False, volume=0.8)], oid="wrongsound")
+    sound = sb.ui(ids, "WrongSound", sb.rect((0.5, 0.5), size=(1, 1)),
+                  [sb.comp("AudioSource", clip="@sounds/not_now.wav", playOnAwake=False, volume=0.8)], oid="wrongsound")
     fields = {"askSum": True, "yearQuestion": "#yearq", "sumQuestion": "#sumq", "sumText": tdata(SUM_QUESTION[0]),
               "numberWords": [tdata(w[0]) for w in NUMBER_WORDS], "lockPicture": "#lock", "lockFill": "#lockfill",
               "shakeTarget": "#answers", "wrongSound": "#wrongsound"}
     return [sum_q, lock, sound], fields
 
 
-def rate_me(ms):
-    ms.IDS = ms.Ids()
+def rate_me():
+    ids = sb.Ids()
     stars = []
     for i in range(5):
-        stars.append(ms.button(f"Star{i}", ms.rect((0.5, 0.5), size=(BIG, BIG), pos=(-284 + i * 142, 20)), "#ced4da",
-                               children=[ms.ui("StarFull", ms.rect((0, 0), (1, 1), size=(-24, -24)),
-                                               [ms.comp("Image", color=ms.hexrgba("#ffd60a"), raycastTarget=False)],
+        stars.append(sb.button(ids, f"Star{i}", sb.rect((0.5, 0.5), size=(BIG, BIG), pos=(-284 + i * 142, 20)),
+                               "#ced4da",
+                               children=[sb.ui(ids, "StarFull", sb.rect((0, 0), (1, 1), size=(-24, -24)),
+                                               [sb.comp("Image", color=sb.hexrgba("#ffd60a"), raycastTarget=False)],
                                                active=False)], oid=f"star{i}"))
-    validate = ms.button("Validate", ms.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#2dc653", "Rate",
+    validate = sb.button(ids, "Validate", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#2dc653",
+                         "Rate",
                          34, oid="validate")
-    stars_panel = ms.ui("Stars", ms.rect(**ms.STRETCH), [], [
-        ms.label("Question", "Do you like this game?", 38, "#3d405b",
-                 ms.rect((0, 1), pivot=(0, 1), size=(620, 110), pos=(24, -20)))] + stars + [validate],
-        active=False, oid="stars")
-    send = ms.button("SendMail", ms.rect((0.5, 0), pivot=(0.5, 0), size=(460, BIG), pos=(0, 20)), "#9b5de5",
+    stars_panel = sb.ui(ids, "Stars", sb.rect(**sb.STRETCH), [], [
+        sb.label(ids, "Question", "Do you like this game?", 38, "#3d405b",
+                 sb.rect((0, 1), pivot=(0, 1), size=(620, 110), pos=(24, -20)))] + stars + [validate],
+                        active=False, oid="stars")
+    send = sb.button(ids, "SendMail", sb.rect((0.5, 0), pivot=(0.5, 0), size=(460, BIG), pos=(0, 20)), "#9b5de5",
                      "Send us a message", 32, oid="sendmail",
-                     extra=[ms.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback", platform="Linux",
+                     extra=[sb.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback", platform="Linux",
                                     useParentalControl=False,
                                     writingInstructions=tdata("[Write your message above this line]"))])
-    mail_panel = ms.ui("Mail", ms.rect(**ms.STRETCH), [], [
-        ms.label("Ask", "Tell us how we can do better", 34, "#3d405b",
-                 ms.rect((0, 1), pivot=(0, 1), size=(620, 160), pos=(24, -20))), send], active=False, oid="mail")
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(780, 480)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)],
-                   [stars_panel, mail_panel, close_x(ms, "close")])
-    manager = ms.comp("RateMeStore", rateMePanel="#stars", mailPanel="#mail", sendMail="#sendmail",
+    mail_panel = sb.ui(ids, "Mail", sb.rect(**sb.STRETCH), [], [
+        sb.label(ids, "Ask", "Tell us how we can do better", 34, "#3d405b",
+                 sb.rect((0, 1), pivot=(0, 1), size=(620, 160), pos=(24, -20))), send], active=False, oid="mail")
+    window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(780, 480)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
+                                                                                 raycastTarget=True)],
+                   [stars_panel, mail_panel, close_x(ids, "close")])
+    manager = sb.comp("RateMeStore", rateMePanel="#stars", mailPanel="#mail", sendMail="#sendmail",
                       stars=[f"#star{i}" for i in range(5)], validate="#validate", buttonsQuit=["#close"],
                       delayQuit=0.3, requestOpensPopUp=True)
-    root = pop_up_root(ms, "RateMe", manager, [window])
+    root = pop_up_root(ids, "RateMe", manager, [window])
     bind_labels(root)
-    ms.write_json("templates/RateMePopUp.json", {"object": root})
+    sb.write_json("templates/RateMePopUp.json", {"object": root})
 
 
-def dialogs(ms):
-    ms.IDS = ms.Ids()
-    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(720, 520), pos=(0, -140)),
-                    [ms.comp("VerticalLayoutGroup", spacing=14, childAlignment=1, childControlWidth=False,
+def dialogs():
+    ids = sb.Ids()
+    content = sb.ui(ids, "Content", sb.rect((0.5, 1), pivot=(0.5, 1), size=(720, 520), pos=(0, -140)),
+                    [sb.comp("VerticalLayoutGroup", spacing=14, childAlignment=1, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     oid="content")
-    x = close_x(ms, "closex")
-    x["components"].append(ms.comp("ReturnHome"))
-    ms.clicks(x)[:] = [ms.call(x, "ReturnHome", "Close")]
-    window = ms.ui("Window", ms.rect((0.5, 0.5), size=(800, 680)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
-                                                                           raycastTarget=True)], [content, x])
-    root = ms.ui("DialogWindow", ms.rect(**ms.STRETCH), [
-        ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
-        ms.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
+    x = close_x(ids, "closex")
+    x["components"].append(sb.comp("ReturnHome"))
+    sb.clicks(x)[:] = [sb.call(x, "ReturnHome", "Close")]
+    window = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(800, 680)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
+                                                                                 raycastTarget=True)], [content, x])
+    root = sb.ui(ids, "DialogWindow", sb.rect(**sb.STRETCH), [
+        sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
+        sb.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
                 defaultTextTemplate="@templates/DialogText"),
         # The back key closes the window as its x button would, and leaves the stack with it.
-        ms.comp("BackButtonThroughUI", buttonExit="#closex"), ms.comp("LayoutMirror")], [window])
-    ms.write_json("templates/DialogWindow.json", {"object": root})
-
-    def button_tpl(name, color, extra=()):
-        ms.IDS = ms.Ids()
-        b = ms.button(name, ms.rect((0.5, 0.5), size=(350, BIG)), color, " ", 32, extra=list(extra))
-        lbl = b["children"][1]
-        lbl["components"].append({"type": "Translation"})
-        ms.write_json(f"templates/{name}.json", {"object": b})
-
-    button_tpl("DialogButton", "#118ab2")
-    button_tpl("DialogLink", "#06d6a0", [ms.comp("Tools.LaunchLink", useParentalControl=False)])
-    button_tpl("DialogMail", "#9b5de5", [ms.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback",
-                                                 platform="Linux", useParentalControl=False,
-                                                 writingInstructions=tdata("[Write your message above this line]"))])
-    button_tpl("DialogQuit", "#e63946", [ms.comp("ExitApps")])
-    ms.IDS = ms.Ids()
-    text = ms.ui("DialogText", ms.rect((0.5, 0.5), size=(720, 80)),
-                 [ms.comp("Text", text="", fontSize=38, alignment=4, color=ms.hexrgba("#3d405b"), raycastTarget=False),
-                  {"type": "Translation"}])
-    ms.write_json("templates/DialogText.json", {"object": text})
-    ms.IDS = ms.Ids()
-    row = ms.ui("DialogRow", ms.rect((0.5, 0.5), size=(720, BIG)),
-                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
-                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
-    ms.write_json("templates/DialogRow.json", {"object": row})
-
-    def row_of(label, *buttons):
-        return {"type": "Horizontal", "label": label, "horizontalTemplate": "@templates/DialogRow",
-                "elements": list(buttons)}
-
-    def btn(label, english, template=None, data=None):
-        e = {"type": "Button", "label": label, "buttonText": tdata(english)}
-        if template:
-            e["buttonTemplate"] = f"@templates/{template}"
-        if data:
-            e["sendData"] = True
-            e["idData"] = {"value": data}
-        return e
-
-    ms.write_json("resources/DialogBoxEventData/GameLinks.json", {
+        sb.comp("BackButtonThroughUI", buttonExit="#closex"), sb.comp("LayoutMirror")], [window])
+    sb.write_json("templates/DialogWindow.json", {"object": root})
+    dialog_parts()
+    sb.write_json("resources/DialogBoxEventData/GameLinks.json", {
         "type": "DialogBoxEventData", "IsDefault": True, "elements": [
             {"label": {"value": "storePage"}, "kind": "String", "text": STORE_PAGE},
             {"label": {"value": "website"}, "kind": "String", "text": WEBSITE},
             {"label": {"value": "supportMail"}, "kind": "String", "text": SUPPORT_MAIL}]})
 
 
-def grown_up_dialogs(ms):
+def dialog_parts():
+    """The templates a dialog box is filled with: its buttons, a line of text and a row."""
+    def button_tpl(name, color, extra=()):
+        ids = sb.Ids()
+        b = sb.button(ids, name, sb.rect((0.5, 0.5), size=(350, BIG)), color, " ", 32, extra=list(extra))
+        lbl = b["children"][1]
+        lbl["components"].append({"type": "Translation"})
+        sb.write_json(f"templates/{name}.json", {"object": b})
+
+    button_tpl("DialogButton", "#118ab2")
+    button_tpl("DialogLink", "#06d6a0", [sb.comp("Tools.LaunchLink", useParentalControl=False)])
+    button_tpl("DialogMail", "#9b5de5", [sb.comp("Tools.SendMail", email=SUPPORT_MAIL, subject="Feedback",
+                                                 platform="Linux", useParentalControl=False,
+                                                 writingInstructions=tdata("[Write your message above this line]"))])
+    button_tpl("DialogQuit", "#e63946", [sb.comp("ExitApps")])
+    ids = sb.Ids()
+    text = sb.ui(ids, "DialogText", sb.rect((0.5, 0.5), size=(720, 80)),
+                 [sb.comp("Text", text="", fontSize=38, alignment=4, color=sb.hexrgba("#3d405b"), raycastTarget=False),
+                  {"type": "Translation"}])
+    sb.write_json("templates/DialogText.json", {"object": text})
+    ids = sb.Ids()
+    row = sb.ui(ids, "DialogRow", sb.rect((0.5, 0.5), size=(720, BIG)),
+                [sb.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+                         childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
+    sb.write_json("templates/DialogRow.json", {"object": row})
+
+
+def row_of(label, *buttons, template="DialogRow"):
+    """A dialog box's row of `buttons`."""
+    return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
+            "elements": list(buttons)}
+
+
+def btn(label, english=None, template=None, data=None):
+    """A dialog box's button: its translated text, its template, the event data it sends."""
+    e = {"type": "Button", "label": label}
+    if english:
+        e["buttonText"] = tdata(english)
+    if template:
+        e["buttonTemplate"] = f"@templates/{template}"
+    if data:
+        e["sendData"] = True
+        e["idData"] = {"value": data}
+    return e
+
+
+def grown_up_dialogs():
     """The quit question (pictures: a door behind the parental check, a big play arrow), the parents'
     corner (its quit held to confirm) and its settings window."""
-    from scenes_child_ui import icon_child
+    grown_up_buttons()
+    corner_buttons()
+    wide_dialog_parts()
+    grown_up_boxes()
 
+
+def grown_up_buttons():
+    """The quit question's picture buttons, the held quit and the settings opener."""
     def picture_tpl(name, color, icon, size, extra=()):
-        ms.IDS = ms.Ids()
-        b = ms.button(name, ms.rect((0.5, 0.5), size=size), color, extra=list(extra))
-        b["children"].append(icon_child(ms.ui, ms.rect, icon))
-        ms.write_json(f"templates/{name}.json", {"object": b})
+        ids = sb.Ids()
+        b = sb.button(ids, name, sb.rect((0.5, 0.5), size=size), color, extra=list(extra))
+        b["children"].append(icon_child(ids, icon))
+        sb.write_json(f"templates/{name}.json", {"object": b})
 
     picture_tpl("DialogPlayOn", "#2dc653", "play", (300, 200))
-    picture_tpl("DialogDoor", "#6c757d", "door", (BIG, BIG), [ms.comp("GrownUpQuit", throughGate=True)])
+    picture_tpl("DialogDoor", "#6c757d", "door", (BIG, BIG), [sb.comp("GrownUpQuit", throughGate=True)])
 
-    ms.IDS = ms.Ids()
-    hold = ms.button("DialogHoldQuit", ms.rect((0.5, 0.5), size=(350, BIG)), "#e63946", " ", 30, oid="holdquit")
+    ids = sb.Ids()
+    hold = sb.button(ids, "DialogHoldQuit", sb.rect((0.5, 0.5), size=(350, BIG)), "#e63946", " ", 30, oid="holdquit")
     hold["children"][1]["components"].append({"type": "Translation"})
-    fill = ms.ui("HoldFill", ms.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
-                 [ms.comp("Image", color=[1, 1, 1, 0.5], raycastTarget=False)], active=False, oid="holdfill")
+    fill = sb.ui(ids, "HoldFill", sb.rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 0)),
+                 [sb.comp("Image", color=[1, 1, 1, 0.5], raycastTarget=False)], active=False, oid="holdfill")
     hold["children"].insert(1, fill)
-    hold["components"] += [ms.comp("GrownUpQuit"), ms.comp("HoldToConfirm", holdSeconds=1.5, fill="#holdfill",
-                                                           onConfirm=[ms.call(hold, "GrownUpQuit", "Quit")])]
-    ms.write_json("templates/DialogHoldQuit.json", {"object": hold})
+    hold["components"] += [sb.comp("GrownUpQuit"), sb.comp("HoldToConfirm", holdSeconds=1.5, fill="#holdfill",
+                                                           onConfirm=[sb.call(hold, "GrownUpQuit", "Quit")])]
+    sb.write_json("templates/DialogHoldQuit.json", {"object": hold})
 
-    ms.IDS = ms.Ids()
-    opener = ms.button("DialogSettingsButton", ms.rect((0.5, 0.5), size=(350, BIG)), "#118ab2", " ", 32,
-                       oid="opensettings", extra=[ms.comp("DialogBoxCaller",
+    ids = sb.Ids()
+    opener = sb.button(ids, "DialogSettingsButton", sb.rect((0.5, 0.5), size=(350, BIG)), "#118ab2", " ", 32,
+                       oid="opensettings", extra=[sb.comp("DialogBoxCaller",
                                                           toCall="@resources/DialogBox/ParentsSettings")])
     opener["children"][1]["components"].append({"type": "Translation"})
-    ms.clicks(opener).append(ms.call(opener, "DialogBoxCaller", "CallDialogBox"))
-    ms.write_json("templates/DialogSettingsButton.json", {"object": opener})
+    sb.clicks(opener).append(sb.call(opener, "DialogBoxCaller", "CallDialogBox"))
+    sb.write_json("templates/DialogSettingsButton.json", {"object": opener})
 
+
+def corner_buttons():
+    """The settings window's buttons: language, music, sounds, play time, photos, a world again."""
     def setting_tpl(name, size=(330, BIG), icon=None, **fields):
-        ms.IDS = ms.Ids()
-        b = ms.button(name, ms.rect((0.5, 0.5), size=size), "#9b5de5" if not icon else "#8ecae6",
+        ids = sb.Ids()
+        b = sb.button(ids, name, sb.rect((0.5, 0.5), size=size), "#9b5de5" if not icon else "#8ecae6",
                       None if icon else " ", 26, extra=[dict({"type": "CornerButton"}, **fields)])
         if icon:
-            b["children"].append(icon_child(ms.ui, ms.rect, icon))
-        ms.write_json(f"templates/{name}.json", {"object": b})
+            b["children"].append(icon_child(ids, icon))
+        sb.write_json(f"templates/{name}.json", {"object": b})
 
     setting_tpl("CornerLanguage", kind="Language", languageNames=LANGUAGE_NAMES)
     setting_tpl("CornerMusic", kind="Music")
@@ -496,52 +522,43 @@ def grown_up_dialogs(ms):
         setting_tpl(f"CornerReset{world}", size=(BIG, BIG), icon=f"world_{world.lower()}", kind="ResetWorld",
                     world=world)
 
-    # The settings need a wider window than the other dialogs.
-    ms.IDS = ms.Ids()
-    content = ms.ui("Content", ms.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 580), pos=(0, -100)),
-                    [ms.comp("VerticalLayoutGroup", spacing=8, childAlignment=1, childControlWidth=False,
+
+
+def wide_dialog_parts():
+    """The settings need a wider window than the other dialogs, and wider and taller rows."""
+    ids = sb.Ids()
+    content = sb.ui(ids, "Content", sb.rect((0.5, 1), pivot=(0.5, 1), size=(1080, 580), pos=(0, -100)),
+                    [sb.comp("VerticalLayoutGroup", spacing=8, childAlignment=1, childControlWidth=False,
                              childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)],
                     oid="content")
-    x = close_x(ms, "closex")
-    x["components"].append(ms.comp("ReturnHome"))
-    ms.clicks(x)[:] = [ms.call(x, "ReturnHome", "Close")]
-    frame = ms.ui("Window", ms.rect((0.5, 0.5), size=(1160, 700)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
-                                                                          raycastTarget=True)], [content, x])
-    root = ms.ui("DialogWindowWide", ms.rect(**ms.STRETCH), [
-        ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
-        ms.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
+    x = close_x(ids, "closex")
+    x["components"].append(sb.comp("ReturnHome"))
+    sb.clicks(x)[:] = [sb.call(x, "ReturnHome", "Close")]
+    frame = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(1160, 700)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
+                                                                                 raycastTarget=True)], [content, x])
+    root = sb.ui(ids, "DialogWindowWide", sb.rect(**sb.STRETCH), [
+        sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75), raycastTarget=True),
+        sb.comp("DialogBoxTemplate", contentTransform="#content", defaultButtonTemplate="@templates/DialogButton",
                 defaultTextTemplate="@templates/DialogText"),
-        ms.comp("BackButtonThroughUI", buttonExit="#closex")], [frame])
-    ms.write_json("templates/DialogWindowWide.json", {"object": root})
+        sb.comp("BackButtonThroughUI", buttonExit="#closex")], [frame])
+    sb.write_json("templates/DialogWindowWide.json", {"object": root})
 
-    ms.IDS = ms.Ids()
-    row = ms.ui("DialogRowWide", ms.rect((0.5, 0.5), size=(1080, BIG)),
-                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+    ids = sb.Ids()
+    row = sb.ui(ids, "DialogRowWide", sb.rect((0.5, 0.5), size=(1080, BIG)),
+                [sb.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
                          childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
-    ms.write_json("templates/DialogRowWide.json", {"object": row})
-    ms.IDS = ms.Ids()
-    row = ms.ui("DialogRowTall", ms.rect((0.5, 0.5), size=(720, 220)),
-                [ms.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
+    sb.write_json("templates/DialogRowWide.json", {"object": row})
+    ids = sb.Ids()
+    row = sb.ui(ids, "DialogRowTall", sb.rect((0.5, 0.5), size=(720, 220)),
+                [sb.comp("HorizontalLayoutGroup", spacing=16, childAlignment=4, childControlWidth=False,
                          childControlHeight=False, childForceExpandWidth=False, childForceExpandHeight=False)])
-    ms.write_json("templates/DialogRowTall.json", {"object": row})
+    sb.write_json("templates/DialogRowTall.json", {"object": row})
 
-    def row_of(label, *buttons, template="DialogRow"):
-        return {"type": "Horizontal", "label": label, "horizontalTemplate": f"@templates/{template}",
-                "elements": list(buttons)}
 
-    def btn(label, english=None, template=None, data=None):
-        e = {"type": "Button", "label": label}
-        if english:
-            e["buttonText"] = tdata(english)
-        if template:
-            e["buttonTemplate"] = f"@templates/{template}"
-        if data:
-            e["sendData"] = True
-            e["idData"] = {"value": data}
-        return e
-
+def grown_up_boxes():
+    """The dialog boxes: the parents' corner, its settings and the quit question."""
     # The title sits at the window's top, beside its close button; the buttons go in rows below it.
-    ms.write_json("resources/DialogBox/ParentsCorner.json", {
+    sb.write_json("resources/DialogBox/ParentsCorner.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Grown-ups' corner")},
             row_of("Row1", btn("Rate", "Rate this game", "DialogLink", "storePage"),
@@ -549,7 +566,7 @@ def grown_up_dialogs(ms):
             row_of("Row2", btn("Website", "Our website", "DialogLink", "website"),
                    btn("Settings", "Settings", "DialogSettingsButton")),
             row_of("Row3", btn("Quit", "Hold to quit", "DialogHoldQuit"), btn("Close", "Close"))]})
-    ms.write_json("resources/DialogBox/ParentsSettings.json", {
+    sb.write_json("resources/DialogBox/ParentsSettings.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindowWide", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Settings")},
             row_of("Row1", btn("Language", template="CornerLanguage"), btn("Music", template="CornerMusic"),
@@ -561,43 +578,43 @@ def grown_up_dialogs(ms):
             row_of("Row3", *[btn(f"Reset{w}", template=f"CornerReset{w}")
                              for w in ("Forest", "Underwater", "Candy", "Farm")], template="DialogRowWide")]})
     # Leaving is for grown-ups: the door asks the parental check; playing on is the big button.
-    ms.write_json("resources/DialogBox/QuitGame.json", {
+    sb.write_json("resources/DialogBox/QuitGame.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [
             {"type": "Text", "label": "Title", "text": tdata("Leave the game?")},
             row_of("Row", btn("Stay", template="DialogPlayOn"), btn("Quit", template="DialogDoor"),
                    template="DialogRowTall")]})
 
 
-def goodnight(ms):
+def goodnight(ids):
     """The menu's goodnight picture of the play-time limit: a calm night sky with a sleeping moon that takes
     every tap, and only the grown-ups' button on it."""
-    from scenes_child_ui import picture
-    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
-                       "Grown-ups", 24, extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
-    sky = ms.ui("Sky", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#14213d"), raycastTarget=True)])
-    moon = picture("Moon", "moon", ms.ui, ms.rect((0.5, 0.5), size=(420, 420)))
-    night = ms.canvas("Goodnight", 900, children=[sky, moon, corner], active=False)
+    corner = sb.button(ids, "ParentsCorner", sb.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
+                       "Grown-ups", 24, extra=[sb.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
+    sky = sb.ui(ids, "Sky", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#14213d"), raycastTarget=True)])
+    moon = picture(ids, "Moon", "moon", sb.rect((0.5, 0.5), size=(420, 420)))
+    night = sb.canvas(ids, "Goodnight", 900, children=[sky, moon, corner], active=False)
     night["id"] = "goodnight"
     return night
 
 
-def link_notice(ms):
+def link_notice(ids):
     """What the parents see when no program opened a link: the address to copy."""
-    text = ms.label("Says", "This link did not open. Here is the address to copy:", 30, "#3d405b",
-                    ms.rect((0.5, 1), pivot=(0.5, 1), size=(740, 120), pos=(0, -20)))
-    address = ms.label("Address", " ", 30, "#118ab2", ms.rect((0.5, 0.5), size=(740, 120)))
+    text = sb.label(ids, "Says", "This link did not open. Here is the address to copy:", 30, "#3d405b",
+                    sb.rect((0.5, 1), pivot=(0.5, 1), size=(740, 120), pos=(0, -20)))
+    address = sb.label(ids, "Address", " ", 30, "#118ab2", sb.rect((0.5, 0.5), size=(740, 120)))
     address["id"] = "linkaddress"
-    close = ms.button("Close", ms.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#118ab2", "Close",
+    close = sb.button(ids, "Close", sb.rect((0.5, 0), pivot=(0.5, 0), size=(300, BIG), pos=(0, 20)), "#118ab2", "Close",
                       32, oid="linkclose")
-    box = ms.ui("Window", ms.rect((0.5, 0.5), size=(800, 420)), [ms.comp("Image", color=ms.hexrgba("#ffffff"),
-                                                                         raycastTarget=True)], [text, address, close])
-    panel = ms.canvas("ParentsLinkNotice", 1100, [ms.comp("BackButtonThroughUI", buttonExit="#linkclose")],
-                      [ms.ui("Shade", ms.rect(**ms.STRETCH), [ms.comp("Image", color=ms.hexrgba("#1b1b3a", 0.75),
-                                                                      raycastTarget=True)]), box], active=False)
+    box = sb.ui(ids, "Window", sb.rect((0.5, 0.5), size=(800, 420)), [sb.comp("Image", color=sb.hexrgba("#ffffff"),
+                                                                              raycastTarget=True)],
+                [text, address, close])
+    panel = sb.canvas(ids, "ParentsLinkNotice", 1100, [sb.comp("BackButtonThroughUI", buttonExit="#linkclose")],
+                      [sb.ui(ids, "Shade", sb.rect(**sb.STRETCH), [sb.comp("Image", color=sb.hexrgba("#1b1b3a", 0.75),
+                                                                           raycastTarget=True)]), box], active=False)
     panel["id"] = "linknotice"
-    ms.clicks(close).append({"target": "#linkwatch", "component": "LinkNotice", "method": "Hide"})
+    sb.clicks(close).append({"target": "#linkwatch", "component": "LinkNotice", "method": "Hide"})
     return [panel, {"name": "LinkNoticeWatch", "id": "linkwatch", "components": [
-        ms.comp("LinkNotice", panel="#linknotice", address="#linkaddress")]}]
+        sb.comp("LinkNotice", panel="#linknotice", address="#linkaddress")]}]
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -614,13 +631,13 @@ def ids_in(node):
     return own.union(*(ids_in(node.get(key, [])) for key in ("children", "objects", "components")))
 
 
-def menu(ms, objects):
+def menu(objects):
     """Adds the back key, the rate-me counter, the pop-ups and the parents' corner to the menu's objects,
     and binds their labels."""
     # The corner's ids are the first free ones among those the menu keeps: the ids of the word labels that
     # with_icon dropped are free again, so the corner's label keeps the id it has always had.
-    ms.IDS = ms.Ids()
-    ms.IDS.used |= ids_in(objects)
+    ids = sb.Ids()
+    ids.used |= ids_in(objects)
     # First in the file, so the bottom of the back stack: reached only when nothing else is open.
     objects.insert(0, {"name": "BackKey", "id": "backkey", "components": [
         {"type": "QuitConfirmation", "dialog": "@resources/DialogBox/QuitGame"}]})
@@ -629,26 +646,26 @@ def menu(ms, objects):
     objects.append({"template": "templates/ParentalCheck", "name": "ParentalCheck"})
     objects.append({"template": "templates/RateMePopUp", "name": "RateMe"})
     menu_ui = find(objects, "MenuUI")
-    corner = ms.button("ParentsCorner", ms.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
+    corner = sb.button(ids, "ParentsCorner", sb.rect((1, 1), pivot=(1, 1), size=(150, BIG), pos=(-16, -16)), "#6c757d",
                        "Grown-ups", 24, oid="parentscorner",
-                       extra=[ms.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
+                       extra=[sb.comp("ParentsCorner", dialog="@resources/DialogBox/ParentsCorner")])
     menu_ui["children"].append(corner)
     # The play-time limit's goodnight and the answer to a link that did not open (ids from the menu's free
     # ones, after the corner's).
-    objects.append(goodnight(ms))
+    objects.append(goodnight(ids))
     objects.append({"name": "PlayTime", "id": "playtime", "components": [
-        ms.comp("PlayTimeLimit", goodnight="#goodnight")]})
-    objects.extend(link_notice(ms))
+        sb.comp("PlayTimeLimit", goodnight="#goodnight")]})
+    objects.extend(link_notice(ids))
     bind_labels(objects)
 
 
-def level(ms, objects):
+def level(objects):
     """Adds the back-key receivers of the mixer and the album and the finished-game counter to a level's
     objects, and binds their labels."""
     mixer, close = find(objects, "Mixer"), find(objects, "MixClose")
-    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(close)})
+    mixer["components"].append({"type": "BackButtonThroughUI", "buttonExit": sb.ref(close)})
     gallery, touch = find(objects, "GalleryPanel"), find(objects, "Touch")
-    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": ms.ref(touch)})
+    gallery["components"].append({"type": "BackButtonThroughUI", "buttonExit": sb.ref(touch)})
     objects.append({"name": "GameCounter", "id": "gamecounter", "components": [
         {"type": "CountFinishedGame"}]})
     objects.append({"name": "PlayTime", "id": "playtime", "components": [
@@ -656,11 +673,11 @@ def level(ms, objects):
     bind_labels(objects)
 
 
-def finish(ms):
-    ms.write_json("resources/Translations/TranslationsAsset.json", translation_asset())
-    ms.write_json("resources/mailinfo.json", {"type": "TextResource", "text": "Worbel Colors\n"})
-    ms.write_json("resources/version.json", {"type": "TextResource", "text": "1.0"})
-    parental_check(ms)
-    rate_me(ms)
-    dialogs(ms)
-    grown_up_dialogs(ms)
+def finish():
+    sb.write_json("resources/Translations/TranslationsAsset.json", translation_asset())
+    sb.write_json("resources/mailinfo.json", {"type": "TextResource", "text": "Worbel Colors\n"})
+    sb.write_json("resources/version.json", {"type": "TextResource", "text": "1.0"})
+    parental_check()
+    rate_me()
+    dialogs()
+    grown_up_dialogs()
