@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Regenerates assets/ from the Python generators into a copy of the checkout and fails when the result
-differs from what is committed: a generator edited without its output, or an output edited by hand.
+differs from what is committed: a generator edited without its output, an output edited by hand, or a
+generated file that no generator writes any more.
 
     python3 tools/check_generated.py [REPO]
 
@@ -16,6 +17,24 @@ import sys
 import tempfile
 
 GENERATORS = ["make_scenes.py", "make_sounds.py"]  # make_scenes.py also draws the icons (make_icons.py)
+# What those generators write (the README's list): removed from the copy first, so a committed file that
+# no generator writes any more shows up as well.
+GENERATED = ["scenes", "templates", "resources", "controllers", "clips", "materials", "icons", "sounds/*.wav"]
+HAND_EDITED = {"scenes/EngineDemo.json"}
+HAND_EDITED_FOLDERS = ("materials/demo/",)
+
+
+def generated(rel):
+    if rel in HAND_EDITED or rel.startswith(HAND_EDITED_FOLDERS):
+        return False
+    for pattern in GENERATED:
+        if "*" in pattern:
+            folder, suffix = pattern.split("/*")
+            if rel.startswith(folder + "/") and rel.endswith(suffix):
+                return True
+        elif rel.startswith(pattern + "/"):
+            return True
+    return False
 
 
 def files_under(root):
@@ -32,6 +51,9 @@ def main():
         for part in ("tools", "assets"):
             shutil.copytree(os.path.join(repo, part), os.path.join(copy, part),
                             ignore=shutil.ignore_patterns("__pycache__"))
+        for rel in files_under(os.path.join(copy, "assets")):
+            if generated(rel):
+                os.remove(os.path.join(copy, "assets", rel))
         for script in GENERATORS:
             done = subprocess.run([sys.executable, os.path.join(copy, "tools", script)], cwd=copy,
                                   capture_output=True, text=True)
@@ -41,6 +63,7 @@ def main():
         committed, regenerated = os.path.join(repo, "assets"), os.path.join(copy, "assets")
         before, after = files_under(committed), files_under(regenerated)
         problems = [f"new (not committed): assets/{f}" for f in sorted(after - before)]
+        problems += [f"written by no generator: assets/{f}" for f in sorted(before - after)]
         problems += [f"differs: assets/{f}" for f in sorted(before & after)
                      if not filecmp.cmp(os.path.join(committed, f), os.path.join(regenerated, f), shallow=False)]
         if problems:
