@@ -15,8 +15,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/platform/application.h"
-#include "engine/render/display.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/display.h"
+#include "engine/gpu/screen.h"
 #include "game/menu/quit_confirmation.h"
 
 extern "C" void worbel_start();

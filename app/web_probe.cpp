@@ -11,7 +11,7 @@
 
 #include "app/scene_probe.h"
 #include "engine/net/web_request.h"
-#include "engine/render/screen.h"
+#include "engine/gpu/screen.h"
 #include "game/menu/load_level.h"
 #include "game/painting/color_button.h"
 #include "game/painting/part_touch.h"
