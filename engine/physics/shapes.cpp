@@ -1,6 +1,9 @@
 // Bullet shapes built from the colliders' fields and their world scale.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/physics/internal/world.h"
@@ -59,6 +62,61 @@ std::shared_ptr<MeshShape> World::MeshShapeFor(const Ref<Mesh>& ref) {
     if (meshCache_.size() > 64 && meshCache_.size() > bodies_.size() * 2)
         std::erase_if(meshCache_, [](const auto& e) { return e.second.expired(); });
     return built;
+}
+
+void World::PrebuildMeshShapes(const std::vector<Body*>& bodies) {
+    // Below this, the threads cost more than they save.
+    constexpr size_t kParallelTriangles = 4000;
+    struct Pending {
+        uint64_t id;
+        Ref<Mesh> ref;
+        const Mesh* mesh;
+        std::shared_ptr<MeshShape> built;
+    };
+    std::vector<Pending> pending;
+    size_t triangles = 0;
+    for (const Body* b : bodies) {
+        if (b->kind != ShapeKind::Mesh) continue;
+        const Ref<Mesh>& ref = static_cast<const MeshCollider*>(b->collider)->sharedMesh();
+        const Mesh* mesh = ref.Get();
+        if (!mesh) continue;
+        const uint64_t id = (static_cast<uint64_t>(ref.slot()) << 32) | ref.generation();
+        if (auto it = meshCache_.find(id); it != meshCache_.end())
+            if (auto cached = it->second.lock(); cached && cached->meshVersion == mesh->version()) continue;
+        if (std::any_of(pending.begin(), pending.end(), [id](const Pending& p) { return p.id == id; }))
+            continue;
+        // A faulty mesh is left to MeshShapeFor, which reports it on this thread.
+        const auto& tris = mesh->triangles();
+        const size_t vertexCount = mesh->vertices().size();
+        if (tris.size() < 3 || vertexCount == 0 ||
+            std::any_of(tris.begin(), tris.end(), [vertexCount](uint32_t i) { return i >= vertexCount; }))
+            continue;
+        pending.push_back({id, ref, mesh, nullptr});
+        triangles += tris.size() / 3;
+    }
+    if (pending.size() < 2 || triangles < kParallelTriangles) return;
+
+    // The meshes are only read, and only while this thread waits; each tree is built by one worker.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < pending.size(); i = next++)
+            pending[i].built = BuildMeshShape(*pending[i].mesh);
+    };
+    const size_t helpers =
+        std::min<size_t>({pending.size(), 4, std::max(1u, std::thread::hardware_concurrency())}) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+
+    for (Pending& p : pending) {
+        if (!p.built) continue;
+        p.built->meshSlot = p.ref.slot();
+        p.built->meshGeneration = p.ref.generation();
+        p.built->meshVersion = p.mesh->version();
+        meshCache_[p.id] = p.built;
+        prebuilt_.push_back(std::move(p.built));
+    }
 }
 
 void World::RebuildShape(Body& b, const ShapeKey& key, const Vec3& s) {

@@ -157,8 +157,10 @@ void World::Sync(bool full) {
     const int64_t frame = Time::frameCount();
     if (frame != lastFullSync_) full = true;
     if (full) lastFullSync_ = frame;
+    PrebuildMeshShapes(unbuilt_);
     for (Body* b : unbuilt_) SyncBody(*b, true, true);
     unbuilt_.clear();
+    prebuilt_.clear();  // the bodies hold the ones they took
     // Nothing moved since the last check: no transform needs reading.
     const bool anyMoved = Transform::changeCount() != lastTransformChange_;
     lastTransformChange_ = Transform::changeCount();

@@ -207,6 +207,10 @@ private:
     void DispatchContacts();
     ShapeKey KeyOf(const Body& b, const Vec3& scale) const;
     std::shared_ptr<MeshShape> MeshShapeFor(const Ref<Mesh>& mesh);
+    // Builds the triangle trees that `bodies` are missing on worker threads, when there are enough
+    // triangles to pay for them (a level's activation: tens of meshes, some 20 ms on one core); kept in
+    // prebuilt_ until the bodies took them.
+    void PrebuildMeshShapes(const std::vector<Body*>& bodies);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -225,6 +229,7 @@ private:
     std::unordered_set<uint64_t> touching_;  // collider pairs in contact after the last step
     // Colliders sharing a mesh share its triangle tree.
     std::unordered_map<uint64_t, std::weak_ptr<MeshShape>> meshCache_;
+    std::vector<std::shared_ptr<MeshShape>> prebuilt_;
 };
 
 }  // namespace PhysicsDetail

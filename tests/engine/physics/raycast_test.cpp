@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
@@ -52,6 +54,41 @@ TEST_F(Raycasts, MeshHitFollowsTheObjectsMoveRotationAndScale) {
     EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-4f);
     EXPECT_TRUE(Approximately(hit.normal, Vec3::Back, 1e-4f));
     EXPECT_FALSE(Physics::Raycast(Ray({0.5f, 0.5f, -5}, Vec3::Forward), hit)) << "the old place is empty";
+}
+
+// A level brings tens of meshes at once; their triangle trees are built side by side on worker threads.
+// Each collider must still get its own mesh's tree, a shared mesh one tree, and a faulty mesh none.
+TEST_F(Raycasts, ManyNewMeshCollidersAtOnceEachHitTheirOwnMesh) {
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    // Spheres of radius 1, 2, 3 and 4 in their own vertices, so that a mix-up shows in the distance.
+    for (int rings : {32, 24, 40, 16}) {
+        auto m = MakeUvSphere(rings, 2 * rings);
+        std::vector<Vec3> v = m->vertices();
+        for (Vec3& p : v) p = p * static_cast<float>(meshes.size() + 1);
+        m->SetVertices(std::move(v));
+        meshes.push_back(std::move(m));
+    }
+    auto faulty = MakeQuad();
+    faulty->SetTriangles({0, 1, 9});
+    std::vector<MeshCollider*> colliders;
+    for (size_t i = 0; i < meshes.size() + 1; ++i) {
+        auto* go = GameObject::Create("Ball");
+        go->transform()->SetPosition({10.0f * static_cast<float>(i), 0, 0});
+        // The last one shares the first mesh.
+        colliders.push_back(AddMeshCollider(go, i < meshes.size() ? meshes[i].get() : meshes[0].get()));
+    }
+    AddMeshCollider(GameObject::Create("Faulty"), faulty.get())->transform()->SetPosition({0, 20, 0});
+    Frame();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const float x = 10.0f * static_cast<float>(i),
+                    radius = i < meshes.size() ? 1.0f + static_cast<float>(i) : 1.0f;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({x, 0, -20}, Vec3::Forward), hit)) << i;
+        EXPECT_EQ(hit.collider.Get(), colliders[i]);
+        EXPECT_NEAR(hit.distance, 20.0f - radius, 0.02f * radius) << i;
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 20, -5}, Vec3::Forward), hit)) << "a faulty mesh has no shape";
 }
 
 TEST_F(Raycasts, SphereMeshTextureCoordinateMatchesLatitudeAndLongitude) {
