@@ -54,6 +54,9 @@ std::vector<DisplayArea> Displays() {
 
 // The frame is drawn at the window's real drawable size, whatever was asked for.
 void FollowDrawableSize() {
+#ifdef __EMSCRIPTEN__
+    return;  // the page sizes the canvas's drawing buffer (CSS size times devicePixelRatio) and the screen
+#endif
     State& s = S();
     if (!s.window || s.headless) return;
     int w = 0, h = 0;

@@ -102,8 +102,12 @@ void World::PrebuildMeshShapes(const std::vector<Body*>& bodies) {
         for (size_t i = next++; i < pending.size(); i = next++)
             pending[i].built = BuildMeshShape(*pending[i].mesh);
     };
+#ifdef __EMSCRIPTEN__
+    const size_t helpers = 0;  // the browser build has no threads: this thread builds them all
+#else
     const size_t helpers =
         std::min<size_t>({pending.size(), 4, std::max(1u, std::thread::hardware_concurrency())}) - 1;
+#endif
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();

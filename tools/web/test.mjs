@@ -252,13 +252,17 @@ const tests = [
     await steadyAim(page, 'colour:Red', 20);  // the palette is out: the camera has arrived
     await page.waitForTimeout(1000);
     const now = await meanColour(page, part.x, part.y);
-    if (distance(now, after) > 40 || distance(now, before) < 40)
+    // By hue, not brightness: the characters breathe and look around, which shades the same part anew.
+    if (chromaDistance(now, after) > 0.06 || chromaDistance(now, before) < 0.12)
       throw new Error(`after the reload the part is (${rgb(now)}), painted it was (${rgb(after)})`);
     return `${world}: still (${rgb(now)})`;
   }],
 ];
 
 const rgb = (c) => c.map((v) => Math.round(v)).join(',');
+// How far apart two colours' shares of red, green and blue are, whatever their brightness.
+const chroma = (c) => { const sum = c[0] + c[1] + c[2] || 1; return c.map((v) => v / sum); };
+const chromaDistance = (a, b) => Math.hypot(...chroma(a).map((v, i) => v - chroma(b)[i]));
 
 // Opens a world, picks red and taps the first part in reach; returns where, and its colour before
 // and after.
