@@ -19,38 +19,10 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// "http" or "https" (any case) before "://", and nothing a request line cannot carry.
-bool IsWebUrl(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (scheme != "http" && scheme != "https") return false;
-    if (url.size() == colon + 3) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
-
 }  // namespace
-
-WebRequest::WebRequest(std::string url, Kind kind, Options options)
-    : url_(std::move(url)), kind_(kind), options_(options) {}
 
 WebRequest::~WebRequest() {
     if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
-}
-
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return Start(url, Kind::Data, Options{});
-}
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Options& options) {
-    return Start(url, Kind::Data, options);
-}
-std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
-    return Start(url, Kind::Image, Options{});
-}
-std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const Options& options) {
-    return Start(url, Kind::Image, options);
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, Kind kind, const Options& options) {

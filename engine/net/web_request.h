@@ -70,7 +70,10 @@ public:
 private:
     friend class WebRequestSystem;
     WebRequest(std::string url, Kind kind, Options options);
+    // The transport's part: the desktop's in web_request.cpp (curl), the browser's in web_request_web.cpp.
     static std::shared_ptr<WebRequest> Start(const std::string& url, Kind kind, const Options& options);
+    // "http" or "https" (any case) before "://", and nothing a request line cannot carry.
+    static bool IsWebUrl(const std::string& url);
     void Finish(std::string error);
     static size_t Write(char* data, size_t size, size_t count, void* self);
 

@@ -21,18 +21,6 @@ namespace Engine {
 
 namespace {
 
-// "http" or "https" (any case) before "://", and nothing a request line cannot carry.
-bool IsWebUrl(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (scheme != "http" && scheme != "https") return false;
-    if (url.size() == colon + 3) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
-
 // Transfers the browser has ended since the last poll, with their ids: a closed transfer's memory may
 // be reused, so an entry counts only while a running request still holds that transfer under that id.
 std::vector<std::pair<emscripten_fetch_t*, unsigned>>& Ended() {
@@ -46,24 +34,8 @@ void NoteEnded(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-WebRequest::WebRequest(std::string url, Kind kind, Options options)
-    : url_(std::move(url)), kind_(kind), options_(options) {}
-
 WebRequest::~WebRequest() {
     if (easy_) emscripten_fetch_close(static_cast<emscripten_fetch_t*>(easy_));
-}
-
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    return Start(url, Kind::Data, Options{});
-}
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const Options& options) {
-    return Start(url, Kind::Data, options);
-}
-std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
-    return Start(url, Kind::Image, Options{});
-}
-std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const Options& options) {
-    return Start(url, Kind::Image, options);
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, Kind kind, const Options& options) {

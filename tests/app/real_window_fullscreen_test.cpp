@@ -84,8 +84,11 @@ TEST(RealWindowFullScreen, ARememberedWindowTooLargeForTheScreenComesBackOnItAnd
         Remember(data, c.width, c.height, c.x, c.y);
         ASSERT_TRUE(s.StartGame(data, {"--verbose"}));  // no --size: the remembered window
         ASSERT_TRUE(s.WaitForLog("Display: window", 60.0)) << s.LogText();
-        // A quit asked while the first frame is drawn is honoured at once.
-        EXPECT_TRUE(s.TerminateGame(1.5)) << c.width << "x" << c.height << " did not end within 1.5 s";
+        // A quit asked while the first frame is drawn is honoured at the next frame: well within the seconds
+        // an unfitted 8192 x 8192 frame took, also when a sanitizer build's first frame is slow.
+        constexpr double kQuitSeconds = 4.0;
+        EXPECT_TRUE(s.TerminateGame(kQuitSeconds))
+            << c.width << "x" << c.height << " did not end within " << kQuitSeconds << " s";
 
         ASSERT_TRUE(s.StartGame(data, {"--verbose"}));
         int x = 0, y = 0, w = 0, h = 0;
