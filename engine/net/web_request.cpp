@@ -6,9 +6,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/core/resources.h"
 #include "engine/net/web_request_system.h"
-#include "engine/render/texture.h"
 
 namespace Engine {
 
@@ -81,48 +79,17 @@ void WebRequest::Abort() {
     Finish("aborted");
 }
 
-void WebRequest::Finish(std::string error) {
-    if (done_) return;
-    if (easy_) {
-        curl_easy_cleanup(static_cast<CURL*>(easy_));
-        easy_ = nullptr;
-    }
-    if (error.empty() && kind_ == Kind::Image) {
-        auto texture = std::make_unique<Texture2D>();
-        if (texture->LoadImage(body_))
-            texture_ = static_cast<Texture2D*>(Resources::Adopt(std::move(texture)));
-        else
-            error = "the response is not an image that can be decoded";
-    }
-    error_ = std::move(error);
-    done_ = true;
+void WebRequest::CloseTransfer() {
+    if (!easy_) return;
+    curl_easy_cleanup(static_cast<CURL*>(easy_));
+    easy_ = nullptr;
 }
 
 // ---- system ----
 
-namespace {
-WebRequestSystem*& CurrentSystem() {
-    static WebRequestSystem* s = nullptr;
-    return s;
-}
-const bool registered = [] {
-    Runtime::RegisterSystemFactory(50, [](Runtime&) { return std::make_unique<WebRequestSystem>(); });
-    return true;
-}();
-}  // namespace
-
-WebRequestSystem::WebRequestSystem() {
-    CurrentSystem() = this;
-}
-
-WebRequestSystem::~WebRequestSystem() {
-    OnShutdown();
+void WebRequestSystem::CloseTransport() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    if (CurrentSystem() == this) CurrentSystem() = nullptr;
-}
-
-WebRequestSystem* WebRequestSystem::Current() {
-    return CurrentSystem();
+    multi_ = nullptr;
 }
 
 bool WebRequestSystem::Add(const std::shared_ptr<WebRequest>& request, std::string& error) {

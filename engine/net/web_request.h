@@ -75,6 +75,7 @@ private:
     // "http" or "https" (any case) before "://", and nothing a request line cannot carry.
     static bool IsWebUrl(const std::string& url);
     void Finish(std::string error);
+    void CloseTransfer();  // the transport's: ends and frees the running transfer, if any
     static size_t Write(char* data, size_t size, size_t count, void* self);
 
     std::string url_;

@@ -1,9 +1,13 @@
-// What the desktop's and the browser's transports share: the request's making and the URL check.
+// What the desktop's and the browser's transports share: making and finishing a request, the URL check,
+// and the system's registration.
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
+#include "engine/core/resources.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_request_system.h"
+#include "engine/render/texture.h"
 
 namespace Engine {
 
@@ -32,6 +36,47 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url) {
 }
 std::shared_ptr<WebRequest> WebRequest::GetTexture(const std::string& url, const Options& options) {
     return Start(url, Kind::Image, options);
+}
+
+void WebRequest::Finish(std::string error) {
+    if (done_) return;
+    CloseTransfer();
+    if (error.empty() && kind_ == Kind::Image) {
+        auto texture = std::make_unique<Texture2D>();
+        if (texture->LoadImage(body_))
+            texture_ = static_cast<Texture2D*>(Resources::Adopt(std::move(texture)));
+        else
+            error = "the response is not an image that can be decoded";
+    }
+    error_ = std::move(error);
+    done_ = true;
+}
+
+// ---- system ----
+
+namespace {
+WebRequestSystem*& CurrentSystem() {
+    static WebRequestSystem* s = nullptr;
+    return s;
+}
+const bool registered = [] {
+    Runtime::RegisterSystemFactory(50, [](Runtime&) { return std::make_unique<WebRequestSystem>(); });
+    return true;
+}();
+}  // namespace
+
+WebRequestSystem::WebRequestSystem() {
+    CurrentSystem() = this;
+}
+
+WebRequestSystem::~WebRequestSystem() {
+    OnShutdown();
+    CloseTransport();
+    if (CurrentSystem() == this) CurrentSystem() = nullptr;
+}
+
+WebRequestSystem* WebRequestSystem::Current() {
+    return CurrentSystem();
 }
 
 }  // namespace Engine

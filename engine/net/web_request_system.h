@@ -29,6 +29,7 @@ private:
     friend class WebRequest;
     bool Add(const std::shared_ptr<WebRequest>& request, std::string& error);
     void Remove(WebRequest& request);
+    void CloseTransport();  // the transport's part of the destructor
 
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<WebRequest>> active_;

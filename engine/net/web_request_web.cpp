@@ -12,10 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/resources.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
-#include "engine/render/texture.h"
 
 namespace Engine {
 
@@ -64,49 +62,16 @@ void WebRequest::Abort() {
     Finish("aborted");
 }
 
-void WebRequest::Finish(std::string error) {
-    if (done_) return;
-    if (easy_) {
-        auto* fetch = static_cast<emscripten_fetch_t*>(easy_);
-        easy_ = nullptr;
-        emscripten_fetch_close(fetch);  // aborts it when still running
-    }
-    if (error.empty() && kind_ == Kind::Image) {
-        auto texture = std::make_unique<Texture2D>();
-        if (texture->LoadImage(body_))
-            texture_ = static_cast<Texture2D*>(Resources::Adopt(std::move(texture)));
-        else
-            error = "the response is not an image that can be decoded";
-    }
-    error_ = std::move(error);
-    done_ = true;
+void WebRequest::CloseTransfer() {
+    if (!easy_) return;
+    auto* fetch = static_cast<emscripten_fetch_t*>(easy_);
+    easy_ = nullptr;
+    emscripten_fetch_close(fetch);  // aborts it when still running
 }
 
 // ---- system ----
 
-namespace {
-WebRequestSystem*& CurrentSystem() {
-    static WebRequestSystem* s = nullptr;
-    return s;
-}
-const bool registered = [] {
-    Runtime::RegisterSystemFactory(50, [](Runtime&) { return std::make_unique<WebRequestSystem>(); });
-    return true;
-}();
-}  // namespace
-
-WebRequestSystem::WebRequestSystem() {
-    CurrentSystem() = this;
-}
-
-WebRequestSystem::~WebRequestSystem() {
-    OnShutdown();
-    if (CurrentSystem() == this) CurrentSystem() = nullptr;
-}
-
-WebRequestSystem* WebRequestSystem::Current() {
-    return CurrentSystem();
-}
+void WebRequestSystem::CloseTransport() {}  // the browser owns its transfers
 
 bool WebRequestSystem::Add(const std::shared_ptr<WebRequest>& request, std::string& error) {
     emscripten_fetch_attr_t attr;
