@@ -20,20 +20,21 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
-#include "engine/gpu/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/flow/corner_settings.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/play_time_limit.h"
 #include "game/menu/corner_button.h"
-#include "game/flow/corner_settings.h"
 #include "game/photos/album.h"
 #include "game/save/colouring_save.h"
 #include "game/shared_copy/transition/transition.h"
+#include "tests/game/menu/menu_screen_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "toolkit/dialog_box/dialog_box.h"
 #include "toolkit/misc/utc_date.h"
@@ -48,7 +49,7 @@ namespace {
 constexpr float kDt = 1.0f / 30.0f;
 }
 
-class ParentsCornerTest : public EngineTest {
+class ParentsCornerTest : public MenuScreenTest {
 protected:
     void SetUp() override {
         // Its own data folder: photos and saves are deleted here.
@@ -56,7 +57,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         StoredSettings::Close();
         Application::SetPersistentDataPath(dataDir.string());
-        EngineTest::SetUp();
+        MenuScreenTest::SetUp();
         Application::ResetQuitRequest();
         Application::SetSystemLanguage(SystemLanguage::English);
         StoredSettings::DeleteAll();
@@ -76,23 +77,6 @@ protected:
         Application::SetPersistentDataPath("");
         std::filesystem::remove_all(dataDir);
     }
-    void Load(const char* scene) {
-        SceneManager::LoadScene(scene);
-        Frames(60, kDt);
-        ASSERT_EQ(SceneManager::GetActiveScene()->name(), scene);
-    }
-    void Settle() { Frames(40, kDt); }
-    static Button* ButtonAt(GameObject* root, const std::string& path) {
-        Transform* t = root ? root->transform()->Find(path) : nullptr;
-        return t ? t->gameObject()->GetComponent<Button>() : nullptr;
-    }
-    static GameObject* Window(const char* asset) {
-        auto* pool = Tools::PooledDialogBox::Instance();
-        auto* box = Resources::Load<Tools::DialogBox>(std::string("DialogBox/") + asset);
-        Tools::DialogBoxTemplate* w = pool && box ? pool->Window(box) : nullptr;
-        return w ? w->gameObject() : nullptr;
-    }
-    static bool Shown(GameObject* go) { return go && go->activeInHierarchy(); }
     static GameObject* Keys() { return GameObject::Find("ParentalCheck/Panel/Window/Keys"); }
     void Type(const std::string& digits) {
         for (char c : digits) ButtonAt(Keys(), std::string(1, c))->Press();

@@ -23,6 +23,7 @@
 #include "game/menu/quit_confirmation.h"
 #include "game/shared_copy/transition/transition.h"
 #include "game/shared_copy/ui/exit.h"
+#include "tests/game/menu/menu_screen_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "toolkit/dialog_box/dialog_box.h"
 #include "toolkit/misc/utc_date.h"
@@ -37,10 +38,10 @@ namespace {
 constexpr float kDt = 1.0f / 30.0f;
 }
 
-class UiShellTest : public EngineTest {
+class UiShellTest : public MenuScreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        MenuScreenTest::SetUp();
         Application::ResetQuitRequest();
         Application::SetSystemLanguage(SystemLanguage::English);
         StoredSettings::DeleteAll();
@@ -54,23 +55,6 @@ protected:
         StoredSettings::DeleteAll();
         EngineTest::TearDown();
     }
-    void Load(const char* scene) {
-        SceneManager::LoadScene(scene);
-        Frames(60, kDt);
-        ASSERT_EQ(SceneManager::GetActiveScene()->name(), scene);
-    }
-    void Settle() { Frames(40, kDt); }
-    static Button* ButtonAt(GameObject* root, const std::string& path) {
-        Transform* t = root ? root->transform()->Find(path) : nullptr;
-        return t ? t->gameObject()->GetComponent<Button>() : nullptr;
-    }
-    static GameObject* Window(const char* asset) {
-        auto* pool = Tools::PooledDialogBox::Instance();
-        auto* box = Resources::Load<Tools::DialogBox>(std::string("DialogBox/") + asset);
-        Tools::DialogBoxTemplate* w = pool && box ? pool->Window(box) : nullptr;
-        return w ? w->gameObject() : nullptr;
-    }
-    static bool Shown(GameObject* go) { return go && go->activeInHierarchy(); }
     void TypeYear(const std::string& year) {
         GameObject* keys = GameObject::Find("ParentalCheck/Panel/Window/Keys");
         ASSERT_NE(keys, nullptr);
