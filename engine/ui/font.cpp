@@ -63,6 +63,8 @@ bool Font::Load(const std::string& path) {
 }
 
 Font* Font::Get(const std::string& path) {
+    // The default font is loaded first, outside the lock: every other font falls back to it.
+    Font* fallback = path == kDefaultPath ? nullptr : &Default();
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     std::lock_guard lock(mutex);
@@ -72,6 +74,10 @@ Font* Font::Get(const std::string& path) {
         if (!font->Load(path)) {
             Log::Error("Font could not be loaded: " + path);
             font.reset();
+        } else if (fallback && fallback->valid()) {
+            font->fallback_ = fallback;
+            font->shaper_->SetFallback(fallback->shaper_.get(),
+                                       fallback->UnitScale(1.0f) / font->UnitScale(1.0f));
         }
         it = fonts.emplace(path, std::move(font)).first;
     }

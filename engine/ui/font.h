@@ -39,6 +39,9 @@ struct ShapedGlyph {
     uint32_t glyph = 0;  // the font's glyph index (0: the missing-glyph box)
     float advance = 0.0f;
     Vec2 offset;  // from the pen, y up
+    // Drawn from Font::fallback(): this font has no glyph for the character. Advance and offset are
+    // still in this font's units; `glyph` is the fallback's index.
+    bool fallback = false;
 };
 
 class Font {
@@ -51,6 +54,10 @@ public:
     };
 
     static Font& Default();
+    // The font that draws the characters this one lacks: the default font for every other font, none
+    // for the default itself (nullptr).
+    const Font* fallback() const { return fallback_; }
+    Font* fallback() { return fallback_; }
     // nullptr (with an error logged once) when the file cannot be read or parsed.
     static Font* Get(const std::string& path);
     static const char* kDefaultPath;
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<uint8_t> data_;
     std::unique_ptr<TextShaper> shaper_;
+    Font* fallback_ = nullptr;
 };
 
 }  // namespace Engine

@@ -121,6 +121,7 @@ void Text::Populate(std::vector<UIQuad>& out) const {
 
     float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + total * 0.5f : r.YMin() + total;
     const size_t first = out.size();
+    std::vector<Font*> drawnFrom;  // per quad: the font whose atlas holds its glyph
     const Rgba tint = EffectiveColor();
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::vector<ShapedGlyph>& glyphs = f.Shape(lines[i].text, lines[i].direction);
@@ -129,17 +130,18 @@ void Text::Populate(std::vector<UIQuad>& out) const {
         float x = column == 0 ? r.XMin() : column == 1 ? r.Center().x - width * 0.5f : r.XMax() - width;
         const float baseline = top - f.Ascent(px) - lineHeight * static_cast<float>(i);
         for (const ShapedGlyph& sg : glyphs) {
-            const Font::Glyph& g = f.GetGlyphById(sg.glyph, pixelSize);
+            Font& from = sg.fallback && f.fallback() ? *f.fallback() : f;
+            const Font::Glyph& g = from.GetGlyphById(sg.glyph, pixelSize);
             if (g.size.x > 0 && g.size.y > 0) {
                 Vec2 lo{x + sg.offset.x * units + g.offset.x * toUnits,
                         baseline + sg.offset.y * units + g.offset.y * toUnits};
                 EmitRect(out, lo, lo + g.size * toUnits, g.uv, nullptr, tint, true);
+                drawnFrom.resize(out.size() - first, &from);
             }
             x += sg.advance * units;
         }
     }
-    Texture2D* atlas = f.Atlas(pixelSize);
-    for (size_t i = first; i < out.size(); ++i) out[i].texture = atlas;
+    for (size_t i = first; i < out.size(); ++i) out[i].texture = drawnFrom[i - first]->Atlas(pixelSize);
 }
 
 }  // namespace Engine

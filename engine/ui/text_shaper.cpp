@@ -91,28 +91,68 @@ TextDirection TextShaper::ParagraphDirection(const std::vector<uint32_t>& text) 
                : TextDirection::LeftToRight;
 }
 
+void TextShaper::SetFallback(const TextShaper* fallback, float toOwnUnits) {
+    fallback_ = fallback == this ? nullptr : fallback;
+    fallbackScale_ = toOwnUnits;
+}
+
+bool TextShaper::Has(uint32_t codepoint) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(font_, codepoint, &glyph) != 0;
+}
+
+void TextShaper::ShapeSegment(const std::vector<uint32_t>& text, int start, int length, bool rightToLeft,
+                              std::vector<ShapedGlyph>& out) const {
+    hb_buffer_t* buffer = hb_buffer_create();
+    // The whole line is the context: a letter joins across the edge of its run.
+    hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                        length);
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font_, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    // A right-to-left buffer comes back in display order already.
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({info[i].codepoint,
+                       static_cast<float>(pos[i].x_advance),
+                       {static_cast<float>(pos[i].x_offset), static_cast<float>(pos[i].y_offset)}});
+    hb_buffer_destroy(buffer);
+}
+
 std::vector<ShapedGlyph> TextShaper::Shape(const std::vector<uint32_t>& text, TextDirection base) const {
     std::vector<ShapedGlyph> out;
     if (text.empty()) return out;
-    hb_buffer_t* buffer = hb_buffer_create();
     for (const Run& run : VisualRuns(text, base)) {
-        hb_buffer_clear_contents(buffer);
-        // The whole line is the context: a letter joins across the edge of its run.
-        hb_buffer_add_utf32(buffer, text.data(), static_cast<int>(text.size()),
-                            static_cast<unsigned>(run.start), run.length);
-        hb_buffer_set_direction(buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font_, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
-        // A right-to-left buffer comes back in display order already.
-        for (unsigned i = 0; i < count; ++i)
-            out.push_back({info[i].codepoint,
-                           static_cast<float>(pos[i].x_advance),
-                           {static_cast<float>(pos[i].x_offset), static_cast<float>(pos[i].y_offset)}});
+        const bool rtl = run.level % 2 != 0;
+        // Pieces of the run by the font that draws them, in logical order; a character neither font has
+        // stays with this one (its missing-glyph box).
+        struct Piece {
+            int start, length;
+            bool fallback;
+        };
+        std::vector<Piece> pieces;
+        for (int i = run.start; i < run.start + run.length; ++i) {
+            const uint32_t cp = text[static_cast<size_t>(i)];
+            const bool useFallback = fallback_ && !Has(cp) && fallback_->Has(cp);
+            if (pieces.empty() || pieces.back().fallback != useFallback)
+                pieces.push_back({i, 1, useFallback});
+            else
+                ++pieces.back().length;
+        }
+        if (rtl) std::reverse(pieces.begin(), pieces.end());
+        for (const Piece& piece : pieces) {
+            const size_t first = out.size();
+            (piece.fallback ? *fallback_ : *this).ShapeSegment(text, piece.start, piece.length, rtl, out);
+            if (!piece.fallback) continue;
+            for (size_t i = first; i < out.size(); ++i) {
+                out[i].fallback = true;
+                out[i].advance *= fallbackScale_;
+                out[i].offset = out[i].offset * fallbackScale_;
+            }
+        }
     }
-    hb_buffer_destroy(buffer);
     return out;
 }
 

@@ -257,6 +257,24 @@ const tests = [
       throw new Error(`after the reload the part is (${rgb(now)}), painted it was (${rgb(after)})`);
     return `${world}: still (${rgb(now)})`;
   }],
+  ['a Japanese tablet shows the menu in Japanese', async (page, errors) => {
+    // The page of the run is English; this one is a tablet set to Japanese.
+    const { context, page: ja } = await openPage(page.context().browser(), { ...tablet, locale: 'ja-JP' }, errors);
+    try {
+      await toMenu(ja);
+      const font = await ja.evaluate(() => {
+        const bytes = Module.FS.readFile('/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf');
+        return [bytes.length, bytes[0], bytes[1]];
+      });
+      // A TrueType file (version 1.0), cut down from 4 MB to the translations' characters.
+      if (font[1] !== 0 || font[2] !== 1 || font[0] > 200000) throw new Error(`CJK font: ${font}`);
+      await ja.waitForTimeout(6000);
+      if (shots) await ja.screenshot({ path: `${shots}/web-tablet-menu-ja.png` });
+      return `CJK font ${(font[0] / 1024).toFixed(0)} KiB`;
+    } finally {
+      await context.close();
+    }
+  }],
 ];
 
 const rgb = (c) => c.map((v) => Math.round(v)).join(',');

@@ -98,4 +98,44 @@ TEST_F(TextShapingTest, JapaneseDrawsFromTheFontItNames) {
     EXPECT_GT(label->preferredWidth(), 4 * 40 * 0.8f);
 }
 
+// The CJK font has no Latin digits: a number put into a Japanese text ("Play time: 20 min") is drawn from
+// the default font, beside its neighbours, instead of as missing-glyph boxes.
+TEST_F(TextShapingTest, CharactersTheFontLacksComeFromTheDefaultFont) {
+    RectTransform* rt = Add("Label", canvasObject, {900, 100});
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->fontSize = 40;
+    label->fontPath = kCjkFont;
+    label->text = "\u3042\u305D\u3076\uFF1A20\u3075\u3093";  // asobu: 20 fun
+    Font& font = label->font();
+    ASSERT_TRUE(font.valid()) << kCjkFont;
+    ASSERT_EQ(font.GlyphIndex('2'), 0u) << "the test needs a font without Latin digits";
+    ASSERT_EQ(font.fallback(), &Font::Default());
+
+    const std::vector<ShapedGlyph>& shaped = font.Shape(label->text);
+    const std::vector<uint32_t> codepoints = Font::DecodeUtf8(label->text);
+    ASSERT_EQ(shaped.size(), codepoints.size());
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        const bool digit = codepoints[i] == '2' || codepoints[i] == '0';
+        const Font& from = digit ? Font::Default() : font;
+        EXPECT_EQ(shaped[i].fallback, digit) << "glyph " << i;
+        EXPECT_EQ(shaped[i].glyph, from.GlyphIndex(codepoints[i])) << "glyph " << i;
+        EXPECT_NE(shaped[i].glyph, 0u) << "glyph " << i;
+        // Advances are in the label font's units whichever font drew the glyph.
+        EXPECT_NEAR(shaped[i].advance * font.UnitScale(40), from.Advance(codepoints[i], 40), 1.0f) << i;
+    }
+
+    std::vector<UIQuad> quads;
+    label->Populate(quads);
+    ASSERT_EQ(quads.size(), codepoints.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Font& from = shaped[i].fallback ? Font::Default() : font;
+        EXPECT_EQ(quads[i].texture, const_cast<Font&>(from).Atlas(40)) << "glyph " << i;
+        if (i > 0) {
+            EXPECT_GT(quads[i].corners[0].x, quads[i - 1].corners[0].x) << "glyph " << i;
+        }
+    }
+    // The default font itself has nothing to fall back to.
+    EXPECT_EQ(Font::Default().fallback(), nullptr);
+}
+
 }  // namespace
