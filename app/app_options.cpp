@@ -148,7 +148,8 @@ std::string AppUsage() {
            "  --language CODE     play in that language (en, fr, de, es, it, pt, nl, zh-Hans, zh-Hant, ja,\n"
            "                      ar...) instead of the desktop's\n"
            "  --verbose           also print the game's log lines on stderr\n"
-           "  --first-frame       start, show the first frame and quit (to time the start-up)\n"
+           "  --first-frame       start, show the first frame and quit (to time the start-up); with --out,\n"
+           "                      that frame is saved as DIR/first-frame.png\n"
            "  --help              this text\n";
 }
 
