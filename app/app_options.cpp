@@ -63,6 +63,8 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.verbose = true;
         } else if (arg == "--first-frame") {
             options.firstFrame = true;
+        } else if (arg == "--first-drawn-frame") {
+            options.firstDrawnFrame = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--kiosk") {
@@ -148,7 +150,10 @@ std::string AppUsage() {
            "  --language CODE     play in that language (en, fr, de, es, it, pt, nl, zh-Hans, zh-Hant, ja,\n"
            "                      ar...) instead of the desktop's\n"
            "  --verbose           also print the game's log lines on stderr\n"
-           "  --first-frame       start, show the first frame and quit (to time the start-up)\n"
+           "  --first-frame       start, show the first frame and quit (to time the start-up); with --out,\n"
+           "                      that frame is saved as DIR/first-frame.png\n"
+           "  --first-drawn-frame the same, up to the first frame that draws something over its clear\n"
+           "                      colour (the boot screen fades in from a cleared frame)\n"
            "  --help              this text\n";
 }
 

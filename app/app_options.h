@@ -34,6 +34,7 @@ struct AppOptions {
     bool help = false;
     bool verbose = false;               // the game's own log lines on stderr, not only warnings and errors
     bool firstFrame = false;            // start, present the first frame and quit (start-up timing)
+    bool firstDrawnFrame = false;       // the same, up to the first frame that draws more than its clear
     std::vector<std::string> autoplay;  // worlds to play; empty: a person plays
     std::string outDir;                 // screenshots at each milestone; empty: none
     int width = 1280;

@@ -1,5 +1,6 @@
 // worbel-colors: the game. In a window by default; --headless --autoplay plays it offscreen (see --help).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/app_options.h"
@@ -9,8 +10,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/gpu/display.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
+#include "engine/render/screen_capture.h"
 #include "game/flow/corner_settings.h"
 #include "game/menu/quit_confirmation.h"
 #include "game/photos/galerie.h"
@@ -25,6 +28,18 @@ constexpr int kFramesPerSecond =
 int Fail(const std::string& message) {
     std::fprintf(stderr, "worbel-colors: %s\n", message.c_str());
     return 1;
+}
+
+// The frame just presented, drawn again from the same state (nothing has run since) and saved.
+int SaveFirstFrame(const std::string& folder, const char* name) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    const auto job = Engine::ScreenCapture::CaptureScreenshot(path);
+    job->Wait();
+    if (!job->succeeded()) return Fail(job->error());
+    std::printf("worbel-colors: frame saved as %s\n", path.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -66,10 +81,19 @@ int main(int argc, char** argv) {
     StudioWorbel::WorbelColors::CornerSettings::ApplyStored(options.language.empty());
     const bool windowed = !Engine::Display::isHeadless();
 
-    if (options.firstFrame) {
+    if (options.firstFrame || options.firstDrawnFrame) {
         if (!Engine::SceneManager::SceneExists("Boot")) return Fail("missing asset: scene \"Boot\"");
         Engine::SceneManager::LoadScene("Boot");
         runtime.Step(1.0f / kFramesPerSecond);
+        for (int frame = 1; options.firstDrawnFrame && Engine::FrameStats::Last().drawCalls == 0; ++frame) {
+            if (frame >= kFramesPerSecond * 10) return Fail("the boot screen drew nothing in 10 s of frames");
+            runtime.Step(1.0f / kFramesPerSecond);
+        }
+        // Shown only once the rasteriser has finished it (bench/startup_floor.cpp waits the same way).
+        Engine::Display::Finish();
+        if (!options.outDir.empty())
+            return SaveFirstFrame(options.outDir,
+                                  options.firstDrawnFrame ? "first-drawn-frame.png" : "first-frame.png");
         return 0;
     }
 

@@ -28,10 +28,11 @@ def with_icon(ids, button, icon, fraction=ICON_FRACTION):
 
 
 def preload_icons(ids, icons):
-    """Every icon drawn once, tiny and under the boot screen's backdrop: the pictures are decoded and sent to
-    the GPU while the boot screen shows anyway, not when the menu or a level opens."""
-    return sb.ui(ids, "IconPreload", sb.rect((0, 0), size=(2, 2), pos=(1, 1)), children=[
-        picture(ids, f"Preload_{n}", n, sb.rect((0.5, 0.5), size=(2, 2))) for n in icons])
+    """Every icon loaded while the boot screen shows anyway, a couple per frame after its first frame: the
+    pictures are decoded and sent to the GPU then, not when the menu or a level opens, and the boot screen's
+    first frame waits only for the pictures it shows."""
+    return sb.ui(ids, "IconPreload", sb.rect((0, 0), size=(2, 2), pos=(1, 1)),
+                 [sb.comp("TexturePreload", textures=[f"icons/{n}.png" for n in icons], perFrame=2)])
 
 
 def answer_taps(objects, press, not_now):

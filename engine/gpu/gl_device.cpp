@@ -6,8 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/gpu/display.h"
-#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/frame_pacer.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/gl_context.h"
 #include "engine/gpu/gpu_device.h"
 #include "engine/gpu/mip_chain.h"
@@ -133,11 +133,9 @@ std::unique_ptr<GpuProgram> GpuDevice::BuildProgram(const std::string& source, s
         error = "the source has its own #version line; the backend writes it";
         return nullptr;
     }
-    GLuint vs =
-        Compile(GL_VERTEX_SHADER, StageSource(source, GpuStage::Vertex, kDialect), error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, StageSource(source, GpuStage::Vertex, kDialect), error);
     if (!vs) return nullptr;
-    GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, StageSource(source, GpuStage::Fragment, kDialect), error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, StageSource(source, GpuStage::Fragment, kDialect), error);
     if (!fs) {
         glDeleteShader(vs);
         return nullptr;
@@ -309,9 +307,13 @@ void GpuDevice::BindTexture(int unit, uint32_t texture) {
 uint32_t GpuDevice::WhiteTexture() {
     Device& d = D();
     if (!d.white) {
-        const uint8_t px[4] = {255, 255, 255, 255};
+        // Sampled like an image file's texture (2 x 2, mipmapped, repeating): the software rasteriser
+        // builds a shader variant per kind of texture, so untextured quads drawn between icons then
+        // reuse the icons' variant instead of compiling one of their own (~15 ms in the first frame).
+        const uint8_t px[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                255, 255, 255, 255, 255, 255, 255, 255};
         d.white = CreateTexture();
-        UploadTexture(d.white, 1, 1, px, GpuFilter::Nearest, GpuWrap::Repeat);
+        UploadTexture(d.white, 2, 2, px, GpuFilter::Trilinear, GpuWrap::Repeat);
     }
     return d.white;
 }

@@ -1,5 +1,6 @@
 // The UI's drawing: every quad in one streamed buffer, drawn in batches of the same texture, mask and
 // clip with the "UI" shader, alpha blended over the finished frame.
+#include <algorithm>
 #include <vector>
 
 #include "engine/gpu/gl_context.h"
@@ -28,6 +29,12 @@ bool SameBatch(const UIQuad& a, const UIQuad& b) {
            (a.clip == b.clip || (a.clip.width < 0 && b.clip.width < 0));
 }
 
+// Alpha blending leaves the frame as it was under a quad whose vertex alpha is 0 (the shader multiplies
+// every output alpha by it): such a quad is not drawn, nor is its texture uploaded for it.
+bool Visible(const UIQuad& q) {
+    return q.color.ToRgba8().a != 0;
+}
+
 void AppendQuad(const UIQuad& q, std::vector<GpuVertex>& vertices, std::vector<uint32_t>& indices) {
     const Vec2 uv[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
     const Rgba8 c = q.color.ToRgba8();
@@ -41,12 +48,14 @@ void AppendQuad(const UIQuad& q, std::vector<GpuVertex>& vertices, std::vector<u
 }  // namespace
 
 void DrawUIQuads(const std::vector<UIQuad>& quads, int width, int height) {
-    if (quads.empty() || width <= 0 || height <= 0 || !GlContext::IsCurrent()) return;
+    if (width <= 0 || height <= 0 || !GlContext::IsCurrent()) return;
+    // A screen faded out (a loader fading in starts at alpha 0) asks for no shader and no texture.
+    if (std::none_of(quads.begin(), quads.end(), Visible)) return;
     Shader* shader = Shader::Find("UI");
     ShaderProgram* program = shader ? shader->program() : nullptr;
     if (!program) return;
 
-    // Batches of quads that share a texture, mask and clip; a texture not on the GPU yet is skipped.
+    // Batches of visible quads that share a texture, mask and clip; a texture not on the GPU yet is skipped.
     struct Batch {
         const UIQuad* first;
         uint32_t texture;
@@ -58,12 +67,16 @@ void DrawUIQuads(const std::vector<UIQuad>& quads, int width, int height) {
     vertices.reserve(quads.size() * 4);
     indices.reserve(quads.size() * 6);
     for (size_t i = 0; i < quads.size();) {
+        if (!Visible(quads[i])) {
+            ++i;
+            continue;
+        }
         const UIQuad& first = quads[i];
         const uint32_t tex = first.texture ? first.texture->NativeHandle() : GpuDevice::WhiteTexture();
         size_t j = i;
         const auto firstIndex = static_cast<uint32_t>(indices.size());
         for (; j < quads.size() && SameBatch(quads[j], first); ++j)
-            if (tex) AppendQuad(quads[j], vertices, indices);
+            if (tex && Visible(quads[j])) AppendQuad(quads[j], vertices, indices);
         if (tex)
             batches.push_back({&first, tex, firstIndex, static_cast<uint32_t>(indices.size()) - firstIndex});
         i = j;

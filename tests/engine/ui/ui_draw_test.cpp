@@ -3,6 +3,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/gpu/display.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
@@ -113,6 +114,38 @@ TEST_F(UIDrawTest, ImageSpriteAndTextAppearOverTheScene) {
     Object::DestroyImmediate(tex);
     Frame();
     ExpectNear(ReadFrame()->GetPixel(16, 32), Rgba::Black);
+}
+
+TEST_F(UIDrawTest, AFadedOutGroupDrawsNothingUntilItShows) {
+    // A loader fading in starts at alpha 0: its first frame is the clear colour, with no draw at all.
+    auto* group = canvasObject->AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    RectTransform* red = Add("Red", canvasObject, {0, 0});
+    red->anchorMin = {0, 0};
+    red->anchorMax = {0.5f, 1};
+    red->gameObject()->AddComponent<Image>()->color = Rgba::Red;
+    RectTransform* faint = Add("Faint", canvasObject, {0, 0});
+    faint->anchorMin = {0.5f, 0};
+    faint->anchorMax = {1, 1};
+    faint->gameObject()->AddComponent<Image>()->color = Rgba(0, 1, 0, 0.0f);
+
+    Frame();
+    EXPECT_EQ(FrameStats::Last().drawCalls, 0);
+    ExpectNear(ReadFrame()->GetPixel(16, 32), Rgba::Black);
+
+    // Shown: the red half draws; the green image, still transparent, leaves its half black.
+    group->alpha = 1.0f;
+    Frame();
+    EXPECT_EQ(FrameStats::Last().drawCalls, 1);
+    Texture2D* frame = ReadFrame();
+    ExpectNear(frame->GetPixel(16, 32), Rgba::Red);
+    ExpectNear(frame->GetPixel(96, 32), Rgba::Black);
+
+    // Faintly shown is still drawn.
+    group->alpha = 0.02f;
+    Frame();
+    EXPECT_EQ(FrameStats::Last().drawCalls, 1);
+    EXPECT_GT(ReadFrame()->GetPixel(16, 32).r, 0.0f);
 }
 
 }  // namespace
