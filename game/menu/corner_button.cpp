@@ -11,13 +11,14 @@
 #include "engine/ui/text.h"
 #include "game/flow/corner_settings.h"
 #include "game/photos/album.h"
+#include "game/photos/photo_export.h"
 #include "game/save/colouring_save.h"
 #include "toolkit/translation/translation_asset.h"
 
 template <>
 struct Engine::EnumNames<StudioWorbel::WorbelColors::CornerButton::Kind> {
-    static constexpr std::array<const char*, 6> names{"Language",  "Music",        "Sounds",
-                                                      "PlayLimit", "DeletePhotos", "ResetWorld"};
+    static constexpr std::array<const char*, 7> names{"Language",     "Music",      "Sounds",    "PlayLimit",
+                                                      "DeletePhotos", "ResetWorld", "SavePhotos"};
 };
 
 namespace StudioWorbel::WorbelColors {
@@ -91,6 +92,11 @@ std::string CornerButton::label() const {
             return Tr("Delete all photos");
         case Kind::ResetWorld:
             return {};
+        case Kind::SavePhotos:
+            if (_saved == Saved::Failed) return Tr("The photos could not be saved");
+            if (_saved == Saved::Here)
+                return _savedIn.empty() ? Tr("Photos downloaded") : Fill(Tr("Saved in {0}"), _savedIn);
+            return Tr("Save the photos");
     }
     return {};
 }
@@ -100,6 +106,8 @@ void CornerButton::Show() {
         if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(HasSave(world));
         return;
     }
+    if (kind == Kind::SavePhotos)
+        if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(PhotoExport::HasPhotos());
     if (auto* text = gameObject()->GetComponentInChildren<Engine::Text>(true)) {
         text->text = label();
         // In the font the table names for the language (Chinese and Japanese need their own).
@@ -118,10 +126,7 @@ void CornerButton::Act() {
             const size_t next =
                 at == langs.end() ? 0 : static_cast<size_t>(at - langs.begin() + 1) % langs.size();
             CornerSettings::SetLanguage(langs[next]);
-            // Every setting's label speaks the new language at once.
-            for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects())
-                for (CornerButton* b : go->GetComponents<CornerButton>())
-                    if (b != this) b->Show();
+            ShowOthers();  // every setting's label speaks the new language at once
             break;
         }
         case Kind::Music:
@@ -143,8 +148,15 @@ void CornerButton::Act() {
                 _asking = 0;
                 DeleteAllPhotos();
                 _deleted = true;
+                ShowOthers();  // nothing left to save
             }
             break;
+        case Kind::SavePhotos: {
+            const PhotoExport::Result saved = PhotoExport::SaveAll();
+            _saved = saved.failed > 0 ? Saved::Failed : Saved::Here;
+            _savedIn = PhotoExport::Shown(saved.folder);
+            break;
+        }
         case Kind::ResetWorld:
             ColouringSave::Erase(world);
             break;
@@ -152,9 +164,16 @@ void CornerButton::Act() {
     Show();
 }
 
+void CornerButton::ShowOthers() {
+    for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects())
+        for (CornerButton* b : go->GetComponents<CornerButton>())
+            if (b != this) b->Show();
+}
+
 void CornerButton::OnEnable() {
     _asking = 0;
     _deleted = false;
+    _saved = Saved::No;
     Show();
 }
 

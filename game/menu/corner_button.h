@@ -11,6 +11,9 @@
 //   DeletePhotos  asks twice: "Delete all photos" -> "Delete every photo?" -> "Really? ..." -> deleted
 //                 (five seconds without a tap go back to the start)
 //   ResetWorld    erases `world`'s stored colouring, so it starts fresh; greyed when there is none
+//   SavePhotos    hands every photo to the parent (photo_export.h): the label then says where ("Saved in
+//                 ~/Pictures/Worbel Colors", "Photos downloaded" in a browser) or that it failed, until the
+//                 window closes; greyed while the album is empty
 //
 // Being a dialog button, a click never closes the dialog.
 #pragma once
@@ -26,7 +29,15 @@ namespace StudioWorbel::WorbelColors {
 class CornerButton : public Engine::Component, public Tools::IDialogButton {
     ENGINE_OBJECT(CornerButton, Engine::Component)
 public:
-    enum class Kind { Language = 0, Music = 1, Sounds = 2, PlayLimit = 3, DeletePhotos = 4, ResetWorld = 5 };
+    enum class Kind {
+        Language = 0,
+        Music = 1,
+        Sounds = 2,
+        PlayLimit = 3,
+        DeletePhotos = 4,
+        ResetWorld = 5,
+        SavePhotos = 6
+    };
     static constexpr float kConfirmSeconds = 5.0f;
 
     Kind kind = Kind::Language;
@@ -54,9 +65,12 @@ protected:
 
 private:
     std::string Value() const;
+    void ShowOthers();
     int _asking = 0;
     float _idle = 0.0f;
     bool _deleted = false;
+    enum class Saved { No, Here, Failed } _saved = Saved::No;
+    std::string _savedIn;  // the folder as shown; empty in a browser
 };
 
 }  // namespace StudioWorbel::WorbelColors
