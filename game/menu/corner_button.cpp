@@ -1,6 +1,7 @@
 #include "game/menu/corner_button.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/text.h"
 #include "game/flow/corner_settings.h"
 #include "game/photos/album.h"
-#include "game/photos/photo_export.h"
 #include "game/save/colouring_save.h"
 #include "toolkit/translation/translation_asset.h"
 
@@ -36,8 +36,9 @@ std::string Tr(const std::string& english) {
     return CornerSettings::Text("Corner", english);
 }
 
-std::string Fill(std::string text, const std::string& value) {
+std::string Fill(std::string text, const std::string& value, const std::string& second = {}) {
     if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    if (size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, second);
     return text;
 }
 
@@ -93,6 +94,9 @@ std::string CornerButton::label() const {
         case Kind::ResetWorld:
             return {};
         case Kind::SavePhotos:
+            if (_saving)
+                return Fill(Tr("Saving photos: {0} of {1}"), std::to_string(_saving->done()),
+                            std::to_string(_saving->total()));
             if (_saved == Saved::Failed) return Tr("The photos could not be saved");
             if (_saved == Saved::Here)
                 return _savedIn.empty() ? Tr("Photos downloaded") : Fill(Tr("Saved in {0}"), _savedIn);
@@ -151,12 +155,9 @@ void CornerButton::Act() {
                 ShowOthers();  // nothing left to save
             }
             break;
-        case Kind::SavePhotos: {
-            const PhotoExport::Result saved = PhotoExport::SaveAll();
-            _saved = saved.failed > 0 ? Saved::Failed : Saved::Here;
-            _savedIn = PhotoExport::Shown(saved.folder);
+        case Kind::SavePhotos:
+            if (!_saving) _saving = std::make_unique<PhotoExport::Job>();
             break;
-        }
         case Kind::ResetWorld:
             ColouringSave::Erase(world);
             break;
@@ -177,7 +178,29 @@ void CornerButton::OnEnable() {
     Show();
 }
 
+void CornerButton::OnDisable() {
+    if (_saving) _saving->Finish();
+    _saving.reset();
+}
+
+// Photos for a few milliseconds (at least one), then the frame goes on.
+void CornerButton::SaveSome() {
+    constexpr auto kBudget = std::chrono::milliseconds(15);
+    const auto start = std::chrono::steady_clock::now();
+    bool more = true;
+    while ((more = _saving->Step()) && std::chrono::steady_clock::now() - start < kBudget) {
+    }
+    if (!more) {
+        _saving->Finish();
+        _saved = _saving->result().failed > 0 ? Saved::Failed : Saved::Here;
+        _savedIn = PhotoExport::Shown(_saving->result().folder);
+        _saving.reset();
+    }
+    Show();
+}
+
 void CornerButton::Update() {
+    if (_saving) SaveSome();
     if (_asking == 0 && !_deleted) return;
     _idle += Engine::Time::unscaledDeltaTime();
     if (_idle < kConfirmSeconds) return;

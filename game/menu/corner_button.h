@@ -11,17 +11,21 @@
 //   DeletePhotos  asks twice: "Delete all photos" -> "Delete every photo?" -> "Really? ..." -> deleted
 //                 (five seconds without a tap go back to the start)
 //   ResetWorld    erases `world`'s stored colouring, so it starts fresh; greyed when there is none
-//   SavePhotos    hands every photo to the parent (photo_export.h): the label then says where ("Saved in
-//                 ~/Pictures/Worbel Colors", "Photos downloaded" in a browser) or that it failed, until the
-//                 window closes; greyed while the album is empty
+//   SavePhotos    hands every photo to the parent (photo_export.h), a few milliseconds' worth a frame so a
+//                 big album never stops the game, counting them on its label; then the label says where
+//                 ("Saved in ~/Pictures/Worbel Colors", "Photos downloaded" in a browser) or that it
+//                 failed, until the window closes (which also ends a save under way); greyed while the
+//                 album is empty
 //
 // Being a dialog button, a click never closes the dialog.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/photos/photo_export.h"
 #include "toolkit/dialog_box/i_dialog_button.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -61,6 +65,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -71,6 +76,8 @@ private:
     bool _deleted = false;
     enum class Saved { No, Here, Failed } _saved = Saved::No;
     std::string _savedIn;  // the folder as shown; empty in a browser
+    std::unique_ptr<PhotoExport::Job> _saving;
+    void SaveSome();
 };
 
 }  // namespace StudioWorbel::WorbelColors

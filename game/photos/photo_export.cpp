@@ -54,29 +54,37 @@ std::string Shown(const fs::path& folder) {
     return folder.string();
 }
 
-Result SaveAll() {
-    Result result;
-    result.folder = Engine::FileOffer::Folder(APP_FOLDER);
-    for (const fs::path& photo : Photos()) {
-        const auto bytes = Engine::ReadAllBytes(photo);
-        if (bytes && !StartsAsPng(*bytes)) {
-            Engine::Log::Warning("Photos: " + photo.filename().string() + " is no PNG file; not saved");
-            continue;
-        }
-        struct stat info {};
-        const std::time_t written = ::stat(photo.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
-        const auto offered =
-            bytes ? Engine::FileOffer::Offer(APP_FOLDER, FileName(written), *bytes, "image/png")
-                  : Engine::FileOffer::Result{.error = "it cannot be read"};
-        if (offered.ok) {
-            ++result.offered;
-        } else {
-            ++result.failed;
-            Engine::Log::Warning("Photos: " + photo.filename().string() + " was not saved: " + offered.error);
-        }
+Job::Job() : _photos(Photos()) {
+    _result.folder = Engine::FileOffer::Folder(APP_FOLDER);
+}
+
+bool Job::Step() {
+    if (_next >= _photos.size()) return false;
+    const fs::path& photo = _photos[_next++];
+    const auto bytes = Engine::ReadAllBytes(photo);
+    if (bytes && !StartsAsPng(*bytes)) {
+        Engine::Log::Warning("Photos: " + photo.filename().string() + " is no PNG file; not saved");
+        return true;
     }
-    Engine::Log::Info("Photos saved: " + std::to_string(result.offered) + " in " + result.folder.string());
-    return result;
+    struct stat info {};
+    const std::time_t written = ::stat(photo.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr);
+    const auto offered = bytes ? Engine::FileOffer::Offer(APP_FOLDER, FileName(written), *bytes, "image/png")
+                               : Engine::FileOffer::Result{.error = "it cannot be read"};
+    if (offered.ok) {
+        ++_result.offered;
+    } else {
+        ++_result.failed;
+        Engine::Log::Warning("Photos: " + photo.filename().string() + " was not saved: " + offered.error);
+    }
+    return true;
+}
+
+void Job::Finish() {
+    if (_finished) return;
+    _finished = true;
+    std::string line = "Photos saved: " + std::to_string(_result.offered) + " in " + _result.folder.string();
+    if (_next < _photos.size()) line += " (" + std::to_string(_photos.size() - _next) + " not reached)";
+    Engine::Log::Info(line);
 }
 
 }  // namespace StudioWorbel::WorbelColors::PhotoExport

@@ -1,8 +1,10 @@
 // PhotoExport: the album's photos handed to a parent (the parents' corner's "Save the photos") through
 // Engine::FileOffer: into the pictures folder's "Worbel Colors" on the desktop, as downloads in a browser.
 //
-//     const PhotoExport::Result r = PhotoExport::SaveAll();
-//     if (r.failed == 0) show("Saved in " + PhotoExport::Shown(r.folder));
+//     PhotoExport::Job job;                       // the album's photos as they are now
+//     while (job.Step()) {}                       // one photo a call: a frame's worth at a time
+//     job.Finish();                               // logs the outcome
+//     if (job.result().failed == 0) show("Saved in " + PhotoExport::Shown(job.result().folder));
 //
 // Each photo is offered under a name made from the time its file was written, "Worbel Colors 2026-07-19
 // 10-04-31.png" in local time, never from its file name; so saving twice finds the photos of the first
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace StudioWorbel::WorbelColors::PhotoExport {
 
@@ -29,7 +32,24 @@ struct Result {
 
 // True when the album holds a photo to save.
 bool HasPhotos();
-Result SaveAll();
+
+class Job {
+public:
+    Job();
+    // Saves the next photo; false when there was none left.
+    bool Step();
+    // Logs what was saved (once; the photos not reached yet are left for another time).
+    void Finish();
+    int done() const { return static_cast<int>(_next); }
+    int total() const { return static_cast<int>(_photos.size()); }
+    const Result& result() const { return _result; }
+
+private:
+    std::vector<std::filesystem::path> _photos;
+    size_t _next = 0;
+    Result _result;
+    bool _finished = false;
+};
 
 // "Worbel Colors YYYY-MM-DD HH-MM-SS.png" for a photo written at `written` (local time).
 std::string FileName(std::time_t written);

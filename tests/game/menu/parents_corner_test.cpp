@@ -380,11 +380,15 @@ TEST_F(ParentsCornerTest, SavingThePhotosCopiesEachOnceIntoThePicturesFolder) {
     fs::create_directories(saved.parent_path());
     std::ofstream(saved) << "in the way";
     save->Press();
+    Frames(3, kDt);
     EXPECT_EQ(LabelOf(save), "The photos could not be saved");
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Photos: " + photos[0].first + " was not saved"));
     fs::remove(saved);
 
+    // A photo or so per frame, counted on the label.
     save->Press();
+    EXPECT_EQ(LabelOf(save), "Saving photos: 0 of 3");
+    Frames(3, kDt);
     EXPECT_EQ(LabelOf(save), "Saved in ~/Pictures/Worbel Colors");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Photos saved: 2 in " + saved.string()));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "0a1b2c3d-0000-4000-8000-000000000003.png is no PNG file"));
@@ -401,6 +405,7 @@ TEST_F(ParentsCornerTest, SavingThePhotosCopiesEachOnceIntoThePicturesFolder) {
     ButtonAt(settings, "Window/Content/Row1/Language")->Press();
     EXPECT_EQ(LabelOf(save), "Enregistrées dans ~/Pictures/Worbel Colors");
     save->Press();
+    Frames(3, kDt);
     EXPECT_EQ(savedFiles(), expected);
     EXPECT_EQ(fs::file_size(album / photos[0].first), photos[0].second.size()) << "the album keeps its own";
 
