@@ -72,6 +72,8 @@ bool Job::Step() {
                                : Engine::FileOffer::Result{.error = "it cannot be read"};
     if (offered.ok) {
         ++_result.offered;
+        Engine::Log::Info("Photos: " + photo.filename().string() +
+                          (offered.alreadyThere ? " was saved before as " : " saved as ") + offered.where);
     } else {
         ++_result.failed;
         Engine::Log::Warning("Photos: " + photo.filename().string() + " was not saved: " + offered.error);
@@ -82,7 +84,9 @@ bool Job::Step() {
 void Job::Finish() {
     if (_finished) return;
     _finished = true;
-    std::string line = "Photos saved: " + std::to_string(_result.offered) + " in " + _result.folder.string();
+    std::string line =
+        "Photos saved: " + std::to_string(_result.offered) +
+        (_result.folder.empty() ? std::string(" as downloads") : " in " + _result.folder.string());
     if (_next < _photos.size()) line += " (" + std::to_string(_photos.size() - _next) + " not reached)";
     Engine::Log::Info(line);
 }

@@ -10,8 +10,9 @@
 // 10-04-31.png" in local time, never from its file name; so saving twice finds the photos of the first
 // time instead of copying them again, and two photos of one second become "... (2).png". Only files that
 // begin as PNG files are offered: anything else in the album is skipped with a warning, not counted as
-// failed. The outcome is logged: "Photos saved: <n> in <folder>" (the folder empty in a browser), and a
-// warning per photo that could not be saved.
+// failed. Each photo's file is logged ("Photos: <album file> saved as <path>", or "was saved before as"),
+// each one not saved as a warning, and the outcome: "Photos saved: <n> in <folder>" ("as downloads" in a
+// browser).
 #pragma once
 
 #include <ctime>

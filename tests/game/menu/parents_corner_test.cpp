@@ -391,6 +391,8 @@ TEST_F(ParentsCornerTest, SavingThePhotosCopiesEachOnceIntoThePicturesFolder) {
     Frames(3, kDt);
     EXPECT_EQ(LabelOf(save), "Saved in ~/Pictures/Worbel Colors");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Photos saved: 2 in " + saved.string()));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Photos: " + photos[1].first + " saved as " + saved.string() + "/"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "0a1b2c3d-0000-4000-8000-000000000003.png is no PNG file"));
     std::map<std::string, std::string> expected;
     for (size_t i = 0; i < photos.size(); ++i) {
