@@ -76,3 +76,78 @@ EMSCRIPTEN_KEEPALIVE const char* worbel_aim(const char* what) {
     return answer.assign(text).c_str();
 }
 }
+
+// ---- the album: any button by its name, and where the final view and its album are ----
+// For the browser test of a photo's way from the shutter to the album's viewer and out through the
+// parents' corner.
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "game/flow/game_mode.h"
+#include "game/photos/galerie.h"
+#include "toolkit/popup/parental_check_manager.h"
+
+namespace {
+
+// The first shown button of that name that a tap would reach now.
+std::optional<Engine::Vec2> AimButton(const std::string& name) {
+    for (Engine::Button* b : App::FindAll<Engine::Button>())
+        if (b->gameObject()->name() == name)
+            if (auto p = App::UiTapPoint(b->gameObject())) return p;
+    return std::nullopt;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 ? '\'' : c;
+    return out + "\"";
+}
+
+}  // namespace
+
+extern "C" {
+// As worbel_aim, for the shown button named `name` ("Finish", "Photo", "Shutter", "Gallery", a key of the
+// parental check "1", "SavePhotos").
+EMSCRIPTEN_KEEPALIVE const char* worbel_aim_button(const char* name) {
+    static std::string answer;
+    const auto p = AimButton(name ? name : "");
+    if (!p) return answer.assign("null").c_str();
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f}", p->x,
+                  static_cast<float>(Engine::Screen::height()) - p->y);
+    return answer.assign(text).c_str();
+}
+
+// JSON {"state":<GameMode state number or -1>,"photos":<the album's list>,"shown":"<the file of the photo
+// the viewer shows, decoded; else empty>","viewer":{"x","y","w","h"} (the shown viewer's photo rectangle
+// in device pixels from the canvas's top-left corner) or null,"sum":<the parental check's answer, or -1>}.
+EMSCRIPTEN_KEEPALIVE const char* worbel_album() {
+    namespace Game = StudioWorbel::WorbelColors;
+    static std::string answer;
+    const auto mode = Game::GameMode::Existing();
+    const int state = mode ? static_cast<int>(mode->currentState()) : -1;
+    int photos = 0;
+    std::string shown, viewer = "null";
+    for (Game::Galerie* g : App::FindAll<Game::Galerie>(true)) {
+        photos = static_cast<int>(g->img.size());
+        Engine::RawImage* raw = g->rawImage.Get();
+        if (!raw || !raw->gameObject()->activeInHierarchy()) continue;
+        const int at = g->currentID;
+        if (at >= 0 && at < photos && g->img[at].imgTexture() &&
+            raw->texture.Get() == g->img[at].imgTexture())
+            shown = g->img[at].imgPath;
+        if (auto* rect = raw->gameObject()->GetComponent<Engine::RectTransform>()) {
+            const Engine::Rect r = rect->worldRect();
+            char text[128];
+            std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", r.x,
+                          static_cast<float>(Engine::Screen::height()) - r.y - r.height, r.width, r.height);
+            viewer = text;
+        }
+    }
+    auto* check = StudioWorbel::Tools::ParentalCheckManager::Existing();
+    const int sum = check && check->step() == 2 ? check->sum().answer() : -1;
+    answer = "{\"state\":" + std::to_string(state) + ",\"photos\":" + std::to_string(photos) +
+             ",\"shown\":" + Quoted(shown) + ",\"viewer\":" + viewer + ",\"sum\":" + std::to_string(sum) +
+             "}";
+    return answer.c_str();
+}
+}

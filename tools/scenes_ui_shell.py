@@ -194,6 +194,27 @@ TABLE += [
       "此链接无法打开。请复制以下地址：", "此連結無法開啟。請複製以下地址：",
       "リンクをひらけませんでした。このアドレスをコピーしてください：",
       "تعذّر فتح هذا الرابط. إليك العنوان لنسخه:"]),
+    ("Corner", "Save the photos", ["Enregistrer les photos", "Fotos speichern", "Guardar las fotos", "Salva le foto",
+                                   "Salvar as fotos", "Foto's bewaren", "保存照片", "儲存照片", "しゃしんをほぞん",
+                                   "حفظ الصور"]),
+    # {0}: the folder, as "~/Pictures/Worbel Colors"
+    ("Corner", "Saved in {0}", ["Enregistrées dans {0}", "Gespeichert in {0}", "Guardadas en {0}", "Salvate in {0}",
+                                "Salvas em {0}", "Bewaard in {0}", "已保存到{0}", "已儲存到{0}", "{0}にほぞんしました",
+                                "حُفظت في {0}"]),
+    ("Corner", "Saving photos: {0} of {1}", ["Enregistrement : {0} sur {1}", "Speichern: {0} von {1}",
+                                             "Guardando: {0} de {1}", "Salvataggio: {0} di {1}",
+                                             "Salvando: {0} de {1}", "Bewaren: {0} van {1}", "正在保存：{0}/{1}",
+                                             "正在儲存：{0}/{1}", "ほぞんちゅう：{0}/{1}", "جارٍ الحفظ: {0} من {1}"]),
+    ("Corner", "Photos downloaded", ["Photos téléchargées", "Fotos heruntergeladen", "Fotos descargadas",
+                                     "Foto scaricate", "Fotos baixadas", "Foto's gedownload", "照片已下载", "照片已下載",
+                                     "しゃしんをダウンロードしました", "تم تنزيل الصور"]),
+    ("Corner", "The photos could not be saved", ["Les photos n'ont pas pu être enregistrées",
+                                                 "Die Fotos konnten nicht gespeichert werden",
+                                                 "No se pudieron guardar las fotos",
+                                                 "Non è stato possibile salvare le foto",
+                                                 "Não foi possível salvar as fotos",
+                                                 "De foto's konden niet worden bewaard", "无法保存照片", "無法儲存照片",
+                                                 "しゃしんをほぞんできませんでした", "تعذّر حفظ الصور"]),
 ]
 # Each language named in its own words, in LANGS order (the language button shows these).
 LANGUAGE_NAMES = ["English", "Français", "Deutsch", "Español", "Italiano", "Português", "Nederlands", "简体中文",
@@ -518,6 +539,7 @@ def corner_buttons():
     setting_tpl("CornerSounds", kind="Sounds")
     setting_tpl("CornerPlayLimit", kind="PlayLimit")
     setting_tpl("CornerDeletePhotos", kind="DeletePhotos")
+    setting_tpl("CornerSavePhotos", kind="SavePhotos")
     for world in ("Forest", "Underwater", "Candy", "Farm"):
         setting_tpl(f"CornerReset{world}", size=(BIG, BIG), icon=f"world_{world.lower()}", kind="ResetWorld",
                     world=world)
@@ -571,12 +593,14 @@ def grown_up_boxes():
             {"type": "Text", "label": "Title", "text": tdata("Settings")},
             row_of("Row1", btn("Language", template="CornerLanguage"), btn("Music", template="CornerMusic"),
                    btn("Sounds", template="CornerSounds"), template="DialogRowWide"),
+            # The photos side by side: saving them for the family, deleting them.
             row_of("Row2", btn("PlayTime", template="CornerPlayLimit"),
-                   btn("DeletePhotos", template="CornerDeletePhotos"), btn("Close", "Close"),
-                   template="DialogRowWide"),
+                   btn("SavePhotos", template="CornerSavePhotos"),
+                   btn("DeletePhotos", template="CornerDeletePhotos"), template="DialogRowWide"),
             {"type": "Text", "label": "ResetTitle", "text": tdata("Start a world again:")},
             row_of("Row3", *[btn(f"Reset{w}", template=f"CornerReset{w}")
-                             for w in ("Forest", "Underwater", "Candy", "Farm")], template="DialogRowWide")]})
+                             for w in ("Forest", "Underwater", "Candy", "Farm")], btn("Close", "Close"),
+                   template="DialogRowWide")]})
     # Leaving is for grown-ups: the door asks the parental check; playing on is the big button.
     sb.write_json("resources/DialogBox/QuitGame.json", {
         "type": "DialogBox", "dialogBoxTemplate": "@templates/DialogWindow", "elements": [

@@ -1,6 +1,7 @@
 #include "game/menu/corner_button.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -16,8 +17,8 @@
 
 template <>
 struct Engine::EnumNames<StudioWorbel::WorbelColors::CornerButton::Kind> {
-    static constexpr std::array<const char*, 6> names{"Language",  "Music",        "Sounds",
-                                                      "PlayLimit", "DeletePhotos", "ResetWorld"};
+    static constexpr std::array<const char*, 7> names{"Language",     "Music",      "Sounds",    "PlayLimit",
+                                                      "DeletePhotos", "ResetWorld", "SavePhotos"};
 };
 
 namespace StudioWorbel::WorbelColors {
@@ -35,8 +36,9 @@ std::string Tr(const std::string& english) {
     return CornerSettings::Text("Corner", english);
 }
 
-std::string Fill(std::string text, const std::string& value) {
+std::string Fill(std::string text, const std::string& value, const std::string& second = {}) {
     if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    if (size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, second);
     return text;
 }
 
@@ -91,6 +93,14 @@ std::string CornerButton::label() const {
             return Tr("Delete all photos");
         case Kind::ResetWorld:
             return {};
+        case Kind::SavePhotos:
+            if (_saving)
+                return Fill(Tr("Saving photos: {0} of {1}"), std::to_string(_saving->done()),
+                            std::to_string(_saving->total()));
+            if (_saved == Saved::Failed) return Tr("The photos could not be saved");
+            if (_saved == Saved::Here)
+                return _savedIn.empty() ? Tr("Photos downloaded") : Fill(Tr("Saved in {0}"), _savedIn);
+            return Tr("Save the photos");
     }
     return {};
 }
@@ -100,6 +110,8 @@ void CornerButton::Show() {
         if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(HasSave(world));
         return;
     }
+    if (kind == Kind::SavePhotos)
+        if (auto* button = GetComponent<Engine::Button>()) button->SetInteractable(PhotoExport::HasPhotos());
     if (auto* text = gameObject()->GetComponentInChildren<Engine::Text>(true)) {
         text->text = label();
         // In the font the table names for the language (Chinese and Japanese need their own).
@@ -118,10 +130,7 @@ void CornerButton::Act() {
             const size_t next =
                 at == langs.end() ? 0 : static_cast<size_t>(at - langs.begin() + 1) % langs.size();
             CornerSettings::SetLanguage(langs[next]);
-            // Every setting's label speaks the new language at once.
-            for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects())
-                for (CornerButton* b : go->GetComponents<CornerButton>())
-                    if (b != this) b->Show();
+            ShowOthers();  // every setting's label speaks the new language at once
             break;
         }
         case Kind::Music:
@@ -143,7 +152,11 @@ void CornerButton::Act() {
                 _asking = 0;
                 DeleteAllPhotos();
                 _deleted = true;
+                ShowOthers();  // nothing left to save
             }
+            break;
+        case Kind::SavePhotos:
+            if (!_saving) _saving = std::make_unique<PhotoExport::Job>();
             break;
         case Kind::ResetWorld:
             ColouringSave::Erase(world);
@@ -152,13 +165,42 @@ void CornerButton::Act() {
     Show();
 }
 
+void CornerButton::ShowOthers() {
+    for (Engine::GameObject* go : Engine::Runtime::Current().AllObjects())
+        for (CornerButton* b : go->GetComponents<CornerButton>())
+            if (b != this) b->Show();
+}
+
 void CornerButton::OnEnable() {
     _asking = 0;
     _deleted = false;
+    _saved = Saved::No;
+    Show();
+}
+
+void CornerButton::OnDisable() {
+    if (_saving) _saving->Finish();
+    _saving.reset();
+}
+
+// Photos for a few milliseconds (at least one), then the frame goes on.
+void CornerButton::SaveSome() {
+    constexpr auto kBudget = std::chrono::milliseconds(15);
+    const auto start = std::chrono::steady_clock::now();
+    bool more = true;
+    while ((more = _saving->Step()) && std::chrono::steady_clock::now() - start < kBudget) {
+    }
+    if (!more) {
+        _saving->Finish();
+        _saved = _saving->result().failed > 0 ? Saved::Failed : Saved::Here;
+        _savedIn = PhotoExport::Shown(_saving->result().folder);
+        _saving.reset();
+    }
     Show();
 }
 
 void CornerButton::Update() {
+    if (_saving) SaveSome();
     if (_asking == 0 && !_deleted) return;
     _idle += Engine::Time::unscaledDeltaTime();
     if (_idle < kConfirmSeconds) return;

@@ -11,14 +11,21 @@
 //   DeletePhotos  asks twice: "Delete all photos" -> "Delete every photo?" -> "Really? ..." -> deleted
 //                 (five seconds without a tap go back to the start)
 //   ResetWorld    erases `world`'s stored colouring, so it starts fresh; greyed when there is none
+//   SavePhotos    hands every photo to the parent (photo_export.h), a few milliseconds' worth a frame so a
+//                 big album never stops the game, counting them on its label; then the label says where
+//                 ("Saved in ~/Pictures/Worbel Colors", "Photos downloaded" in a browser) or that it
+//                 failed, until the window closes (which also ends a save under way); greyed while the
+//                 album is empty
 //
 // Being a dialog button, a click never closes the dialog.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/photos/photo_export.h"
 #include "toolkit/dialog_box/i_dialog_button.h"
 
 namespace StudioWorbel::WorbelColors {
@@ -26,7 +33,15 @@ namespace StudioWorbel::WorbelColors {
 class CornerButton : public Engine::Component, public Tools::IDialogButton {
     ENGINE_OBJECT(CornerButton, Engine::Component)
 public:
-    enum class Kind { Language = 0, Music = 1, Sounds = 2, PlayLimit = 3, DeletePhotos = 4, ResetWorld = 5 };
+    enum class Kind {
+        Language = 0,
+        Music = 1,
+        Sounds = 2,
+        PlayLimit = 3,
+        DeletePhotos = 4,
+        ResetWorld = 5,
+        SavePhotos = 6
+    };
     static constexpr float kConfirmSeconds = 5.0f;
 
     Kind kind = Kind::Language;
@@ -50,13 +65,19 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
     std::string Value() const;
+    void ShowOthers();
     int _asking = 0;
     float _idle = 0.0f;
     bool _deleted = false;
+    enum class Saved { No, Here, Failed } _saved = Saved::No;
+    std::string _savedIn;  // the folder as shown; empty in a browser
+    std::unique_ptr<PhotoExport::Job> _saving;
+    void SaveSome();
 };
 
 }  // namespace StudioWorbel::WorbelColors

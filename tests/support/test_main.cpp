@@ -43,6 +43,7 @@ bool MakeProcessFolder() {
     ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    ::unsetenv("XDG_PICTURES_DIR");  // saved photos go to this home's Pictures, never the user's
     ::setenv("WORBEL_DATA_DIR", data.c_str(), 1);
     ::setenv("TMPDIR", tmp.c_str(), 1);
     TestSupport::s_folder = folder;

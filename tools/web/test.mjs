@@ -300,6 +300,158 @@ async function paintAPart(page) {
   return { world, part, before, after };
 }
 
+// ---- the album: a photo from the shutter to the viewer, kept over a reload, and saved by a parent ----
+const album = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._worbel_album())));
+// A shown button by its object's name ("Finish", "Photo", "Shutter", "Gallery", "HomeButton", a key of the
+// parental check), in CSS pixels, or null.
+const aimButton = (page, name) => page.evaluate((n) => {
+  const p = JSON.parse(Module.UTF8ToString(Module.ccall('worbel_aim_button', 'number', ['string'], [n])));
+  if (!p) return null;
+  const canvas = Module.canvas, rect = canvas.getBoundingClientRect();
+  return { x: rect.left + p.x * rect.width / canvas.width, y: rect.top + p.y * rect.height / canvas.height };
+}, name);
+async function tapButton(page, name, seconds = 20) {
+  let last = null, steady = 0;  // still for a few polls: buttons slide in
+  const p = await waitFor(page, `the ${name} button to tap`, async () => {
+    const q = await aimButton(page, name);
+    steady = q && last && Math.hypot(q.x - last.x, q.y - last.y) < 0.5 ? steady + 1 : 0;
+    last = q;
+    return steady >= 3 ? q : null;
+  }, seconds);
+  await page.touchscreen.tap(p.x, p.y);
+}
+const END_STATIC = 5;  // GameMode's state of the final view
+
+// Opens a world and finishes each of its objects as it comes (unpainted) until the final view.
+async function toFinalView(page) {
+  const world = await openWorld(page);
+  await waitFor(page, 'the final view', async () => {
+    if ((await album(page)).state === END_STATIC) return true;
+    const finish = await aimButton(page, 'Finish');
+    if (finish) await page.touchscreen.tap(finish.x, finish.y);
+    await page.waitForTimeout(400);
+    return false;
+  }, 240);
+  return world;
+}
+
+// A file of the page's data folder, as a Buffer.
+const readDataFile = async (page, path) => Buffer.from(await page.evaluate((p) => {
+  const bytes = Module.FS.readFile(p);
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}, path), 'base64');
+
+// Opens the album and checks that its viewer shows `photo` (the PNG's bytes): the viewer's rectangle and
+// the photo, each cut into a grid of cells, have the same mean colours cell by cell. An empty viewer, the
+// grey placeholder or another picture differ by far more.
+async function viewerShows(page, photo, path) {
+  await tapButton(page, 'Gallery');
+  const state = await waitFor(page, 'the viewer to show the photo', async () => {
+    const a = await album(page);
+    return a.shown === path && a.viewer ? a : null;
+  }, 10);
+  await page.waitForTimeout(1500);  // the album's panel settles
+  const ratio = await page.evaluate(() => Module.canvas.getBoundingClientRect().width / Module.canvas.width);
+  const v = state.viewer;
+  const shot = decodePng(await page.screenshot({ clip: { x: v.x * ratio + 2, y: v.y * ratio + 2, width: v.w * ratio - 4,
+                                                         height: v.h * ratio - 4 } }));
+  const original = decodePng(photo);
+  const cells = (png, columns, rows) => {
+    const out = [];
+    for (let r = 0; r < rows; r++)
+      for (let c = 0; c < columns; c++) {
+        const sum = [0, 0, 0];
+        let n = 0;
+        const x0 = Math.floor(c * png.width / columns), x1 = Math.floor((c + 1) * png.width / columns);
+        const y0 = Math.floor(r * png.height / rows), y1 = Math.floor((r + 1) * png.height / rows);
+        for (let y = y0; y < y1; y += 2)
+          for (let x = x0; x < x1; x += 2, n++)
+            for (let k = 0; k < 3; k++) sum[k] += png.pixels[(y * png.width + x) * png.channels + k];
+        out.push(sum.map((s) => s / n));
+      }
+    return out;
+  };
+  const seen = cells(shot, 8, 5), taken = cells(original, 8, 5);
+  const spread = Math.max(...taken.map((c) => distance(c, taken[0])));
+  if (spread < 30) throw new Error(`the photo itself is nearly one colour (spread ${spread.toFixed(0)})`);
+  const worst = Math.max(...seen.map((c, i) => distance(c, taken[i])));
+  if (worst > 40)
+    throw new Error(`the viewer differs from the photo by up to ${worst.toFixed(0)} in a cell ` +
+                    `(viewer ${rgb(seen[0])}, photo ${rgb(taken[0])} at the top left)`);
+  return { width: original.width, height: original.height, worst };
+}
+
+tests.push(
+  ['a photo reaches the album and shows in the viewer, also after a reload', async (page) => {
+    const world = await toFinalView(page);
+    await tapButton(page, 'Photo');
+    await tapButton(page, 'Shutter');
+    const taken = await waitFor(page, 'the photo to reach the album', async () => {
+      const a = await album(page);
+      return a.photos === 1 ? a : null;
+    }, 15);
+    const path = await page.evaluate(() => '/data/album/' + Module.FS.readdir('/data/album').find((f) => f.endsWith('.png')));
+    const photo = await readDataFile(page, path);
+    await page.waitForTimeout(2000);  // the photo flies to the album's button
+    const first = await viewerShows(page, photo, path);
+    if (shots) await page.screenshot({ path: `${shots}/web-album.png` });
+    await page.waitForTimeout(2500);  // the data folder is written back about once a second
+    await page.reload();
+    await toFinalView(page);
+    const again = await readDataFile(page, path);
+    if (!again.equals(photo)) throw new Error(`after the reload ${path} holds other bytes`);
+    const second = await viewerShows(page, photo, path);
+    return `${world}: ${first.width}x${first.height} photo of ${taken.photos}, viewer within ` +
+           `${first.worst.toFixed(0)}, after the reload ${second.worst.toFixed(0)}`;
+  }],
+  ['a parent saves the album\'s photos as downloads from the parents\' corner', async (page) => {
+    await toMenu(page);
+    // Two photos in the album, a minute apart: PNG screenshots of the page itself.
+    const photos = [await page.screenshot(), await page.screenshot({ clip: { x: 0, y: 0, width: 300, height: 200 } })];
+    const names = ['0a1b2c3d-0000-4000-8000-000000000001.png', '0a1b2c3d-0000-4000-8000-000000000002.png'];
+    await page.evaluate(([files, bytes]) => {
+      if (!Module.FS.analyzePath('/data/album').exists) Module.FS.mkdir('/data/album');
+      files.forEach((name, i) => {
+        const data = Uint8Array.from(atob(bytes[i]), (c) => c.charCodeAt(0));
+        Module.FS.writeFile('/data/album/' + name, data);
+        const when = Date.UTC(2026, 6, 19, 10, i, 0);
+        Module.FS.utime('/data/album/' + name, when, when);
+      });
+    }, [names, photos.map((p) => p.toString('base64'))]);
+    // Through the gate, as a parent: the year, then the sum in words.
+    await tapButton(page, 'ParentsCorner');
+    for (const key of '1985') await tapButton(page, key);
+    const sum = await waitFor(page, 'the gate\'s sum', async () => { const s = (await album(page)).sum; return s >= 0 ? s : null; }, 10);
+    for (const key of String(sum).padStart(2, '0')) await tapButton(page, key);
+    await tapButton(page, 'Settings');
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
+    await tapButton(page, 'SavePhotos');
+    await waitFor(page, 'two downloads', () => downloads.length >= 2, 10);
+    await page.waitForTimeout(500);
+    if (downloads.length !== 2) throw new Error(`${downloads.length} downloads for two photos`);
+    if (shots) await page.screenshot({ path: `${shots}/web-photos-saved.png` });
+    const got = [];
+    for (const d of downloads) {
+      const name = d.suggestedFilename();
+      if (!/^Worbel Colors \d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.png$/.test(name)) throw new Error(`a download named "${name}"`);
+      const chunks = [];
+      for await (const chunk of await d.createReadStream()) chunks.push(chunk);
+      const bytes = Buffer.concat(chunks);
+      const png = decodePng(bytes);  // throws unless a PNG it can read
+      const i = photos.findIndex((p) => p.equals(bytes));
+      if (i < 0) throw new Error(`${name} (${bytes.length} bytes, ${png.width}x${png.height}) is none of the album's photos`);
+      got.push([i, name]);
+    }
+    got.sort((a, b) => a[0] - b[0]);
+    if (got[0][0] !== 0 || got[1][0] !== 1 || got[0][1] >= got[1][1])
+      throw new Error(`downloads ${JSON.stringify(got)}: not each photo once, in the order taken`);
+    return got.map(([, n]) => n).join(', ');
+  }],
+);
+
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
 if (shots) mkdirSync(shots, { recursive: true });
 let passed = 0, failed = 0;

@@ -1,16 +1,18 @@
 // The parents' corner with the game's data: the gate's sum in the parent's words and its keys' size, each
 // setting stored and back after a restart (the sound switches really silence), deleting every photo only
-// after two confirmations, starting one world again, the play-time limit's goodnight, and the address of
-// a link no program opened.
+// after two confirmations, saving the photos for the family, starting one world again, the play-time
+// limit's goodnight, and the address of a link no program opened.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/core/transform.h"
 #include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
 #include "engine/ui/rect_transform.h"
@@ -32,6 +35,7 @@
 #include "game/flow/play_time_limit.h"
 #include "game/menu/corner_button.h"
 #include "game/photos/album.h"
+#include "game/photos/photo_export.h"
 #include "game/save/colouring_save.h"
 #include "game/shared_copy/transition/transition.h"
 #include "tests/game/menu/menu_screen_fixture.h"
@@ -336,6 +340,82 @@ TEST_F(ParentsCornerTest, DeletingEveryPhotoIsConfirmedTwiceAndStartingAWorldAga
     forest->Press();
     EXPECT_FALSE(std::filesystem::exists(ColouringSave::Path("Forest")));
     EXPECT_FALSE(forest->IsInteractable());
+}
+
+TEST_F(ParentsCornerTest, SavingThePhotosCopiesEachOnceIntoThePicturesFolder) {
+    namespace fs = std::filesystem;
+    const fs::path album = Album::Path();
+    fs::create_directories(album);
+    // Two photos taken a minute apart (any bytes after the signature: saving does not decode them), a
+    // file that only has a photo's name, and something else.
+    const std::string png = "\x89PNG\r\n\x1a\n";
+    const std::vector<std::pair<std::string, std::string>> photos{
+        {"0a1b2c3d-0000-4000-8000-000000000001.png", png + "first"},
+        {"0a1b2c3d-0000-4000-8000-000000000002.png", png + "second"}};
+    const auto t0 = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (size_t i = 0; i < photos.size(); ++i) {
+        std::ofstream(album / photos[i].first, std::ios::binary) << photos[i].second;
+        fs::last_write_time(album / photos[i].first, t0 + std::chrono::minutes(i));
+    }
+    std::ofstream(album / "0a1b2c3d-0000-4000-8000-000000000003.png") << "no png at all";
+    std::ofstream(album / "notes.txt") << "not a photo";
+    const fs::path home = std::getenv("HOME");
+    const fs::path saved = home / "Pictures" / "Worbel Colors";
+    auto savedFiles = [&] {
+        std::map<std::string, std::string> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(saved, ec))
+            files[e.path().filename().string()] = ReadAllText(e.path()).value_or("<unreadable>");
+        return files;
+    };
+
+    Load("Menu");
+    GameObject* settings = OpenSettings();
+    Button* save = ButtonAt(settings, "Window/Content/Row2/SavePhotos");
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->IsInteractable());
+    EXPECT_EQ(LabelOf(save), "Save the photos");
+
+    // Where the folder cannot be made, the parent is told and nothing is lost.
+    fs::create_directories(saved.parent_path());
+    std::ofstream(saved) << "in the way";
+    save->Press();
+    Frames(3, kDt);
+    EXPECT_EQ(LabelOf(save), "The photos could not be saved");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Photos: " + photos[0].first + " was not saved"));
+    fs::remove(saved);
+
+    // A photo or so per frame, counted on the label.
+    save->Press();
+    EXPECT_EQ(LabelOf(save), "Saving photos: 0 of 3");
+    Frames(3, kDt);
+    EXPECT_EQ(LabelOf(save), "Saved in ~/Pictures/Worbel Colors");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Photos saved: 2 in " + saved.string()));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "Photos: " + photos[1].first + " saved as " + saved.string() + "/"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "0a1b2c3d-0000-4000-8000-000000000003.png is no PNG file"));
+    std::map<std::string, std::string> expected;
+    for (size_t i = 0; i < photos.size(); ++i) {
+        const auto written = std::chrono::system_clock::to_time_t(
+            std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                fs::file_time_type::clock::to_sys(t0 + std::chrono::minutes(i))));
+        expected[PhotoExport::FileName(written)] = photos[i].second;
+    }
+    EXPECT_EQ(savedFiles(), expected) << "named by the time taken, with the album's bytes";
+    EXPECT_EQ(expected.begin()->first.rfind("Worbel Colors 20", 0), 0u) << expected.begin()->first;
+    // Again: nothing copied twice; in French the label says it in French.
+    ButtonAt(settings, "Window/Content/Row1/Language")->Press();
+    EXPECT_EQ(LabelOf(save), "Enregistrées dans ~/Pictures/Worbel Colors");
+    save->Press();
+    Frames(3, kDt);
+    EXPECT_EQ(savedFiles(), expected);
+    EXPECT_EQ(fs::file_size(album / photos[0].first), photos[0].second.size()) << "the album keeps its own";
+
+    // With the album emptied from the same window, there is nothing to save.
+    Button* erase = ButtonAt(settings, "Window/Content/Row2/DeletePhotos");
+    for (int i = 0; i < 3; ++i) erase->Press();
+    EXPECT_FALSE(save->IsInteractable());
+    EXPECT_EQ(savedFiles(), expected) << "what was saved stays";
 }
 
 TEST_F(ParentsCornerTest, WhenPlayTimeIsUpTheChildFinishesTheObjectThenGoodnightUntilAParentComes) {
