@@ -81,6 +81,9 @@ void PooledDialogBox::Init() {
         scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
         scaler->referenceResolution = {1280.0f, 720.0f};
         scaler->matchWidthOrHeight = 1.0f;
+        // The whole 1280x720 stays on screen whatever the shape: matching the height alone pushed the
+        // windows' edges off a 4:3 tablet and an upright phone.
+        scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
     }
 }
 

@@ -505,3 +505,36 @@ TEST_F(ParentsCornerTest, ALinkNoProgramOpenedShowsItsAddressToCopy) {
     ButtonAt(notice.Get(), "Window/Close")->Press();
     EXPECT_FALSE(notice->activeInHierarchy());
 }
+
+// On a tablet (4:3, 1180x820), a narrow phone and turned upright, every button of the grown-ups' windows
+// is on the screen: the settings window is wider than a 16:9 height leaves room for on those shapes.
+TEST_F(ParentsCornerTest, TheGrownUpsWindowsFitEveryScreenShape) {
+    const auto fits = [&](GameObject* window) {
+        ASSERT_NE(window, nullptr);
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{1180, 820}, std::pair{1024, 768},
+                            std::pair{2360, 1640}, std::pair{1560, 720}, std::pair{720, 1280}}) {
+            SCOPED_TRACE(window->name() + " at " + std::to_string(w) + "x" + std::to_string(h));
+            Screen::SetSize(w, h);
+            Frames(2, kDt);
+            const std::vector<Button*> buttons = window->GetComponentsInChildren<Button>();
+            ASSERT_GE(buttons.size(), 5u);
+            for (Button* b : buttons) {
+                const Rect r = b->GetComponent<RectTransform>()->worldRect();
+                EXPECT_GE(r.x, -0.5f) << b->name();
+                EXPECT_GE(r.y, -0.5f) << b->name();
+                EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << b->name();
+                EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << b->name();
+            }
+        }
+        Screen::SetSize(1280, 720);
+        Frames(2, kDt);
+    };
+    Load("Menu");
+    ButtonAt(GameObject::Find("MenuUI"), "ParentsCorner")->Press();
+    PassGate();
+    GameObject* corner = Window("ParentsCorner");
+    fits(corner);
+    ButtonAt(corner, "Window/Content/Row2/Settings")->Press();
+    Frames(2, kDt);
+    fits(Window("ParentsSettings"));
+}
