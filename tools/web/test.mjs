@@ -295,7 +295,8 @@ async function paintAPart(page) {
   await page.touchscreen.tap(part.x, part.y);
   const after = await waitFor(page, 'the part to change colour', async () => {
     const now = await meanColour(page, part.x, part.y);
-    return distance(now, before) > 40 ? now : null;
+    // By hue: a breathing character changes a part's brightness, never its hue the way red paint does.
+    return chromaDistance(now, before) > 0.12 ? now : null;
   }, 8);
   return { world, part, before, after };
 }
