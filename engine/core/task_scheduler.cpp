@@ -9,6 +9,22 @@
 
 namespace Engine {
 
+namespace {
+
+// What the task being stepped handed over as it suspended (task.h); taken at once by the step's Resume.
+WaitRequest handedWait;
+std::exception_ptr handedError;
+
+}  // namespace
+
+void HandOverWait(const WaitRequest& request) {
+    handedWait = request;
+}
+
+void HandOverError(std::exception_ptr error) {
+    handedError = std::move(error);
+}
+
 bool TaskHandle::IsRunning() const {
     Runtime* rt = Runtime::TryCurrent();
     return rt && rt->tasks().IsRunning(*this);
@@ -23,7 +39,7 @@ bool Task::ChildAwaiter::await_ready() {
 }
 
 void Task::ChildAwaiter::await_suspend(Handle parent) {
-    parent.promise().wait = {WaitKind::Task, 0.0f, started, nullptr};
+    parent.promise().WaitFor({WaitKind::Task, 0.0f, started, nullptr});
 }
 
 TaskScheduler::TaskScheduler() : framePool_(TaskFramePool::Create()) {}
@@ -35,18 +51,30 @@ TaskScheduler::~TaskScheduler() {
 
 [[gnu::always_inline]] inline void TaskScheduler::Place(uint32_t index) {
     Record& r = records_[index];
-    r.frameYielded = Time::frameCount();
-    const WaitKind kind = r.coroutine.promise().wait.kind;
+    const WaitKind kind = r.coroutine.promise().wait;
     r.kind = kind;
-    if (kind == WaitKind::Seconds)
-        hosts_[index].waitStart = Time::time();
-    else if (kind == WaitKind::SecondsRealtime)
-        hosts_[index].waitStart = Time::unscaledTime();
     const TaskHandle h{index, r.generation};
-    if (kind == WaitKind::EndOfFrame)
+    if (kind == WaitKind::EndOfFrame) {
         endOfFrame_.push_back(h);
-    else
-        afterUpdate_.push_back(h);
+        return;
+    }
+    if (kind != WaitKind::NextFrame && kind != WaitKind::None) [[unlikely]]
+        PlaceWait(index, kind);
+    const int64_t frame = Time::frameCount();
+    if (frame != placedFrame_) [[unlikely]] {
+        placedFrame_ = frame;
+        placedFrom_ = afterUpdate_.size();
+    }
+    afterUpdate_.push_back(h);
+}
+
+void TaskScheduler::PlaceWait(uint32_t index, WaitKind kind) {
+    Host& host = hosts_[index];
+    host.wait = handedWait;
+    if (kind == WaitKind::Seconds)
+        host.waitStart = Time::time();
+    else if (kind == WaitKind::SecondsRealtime)
+        host.waitStart = Time::unscaledTime();
 }
 
 // The pass's hot path, inlined into it; everything rare is out of line.
@@ -59,7 +87,7 @@ TaskScheduler::~TaskScheduler() {
     current_ = outer;
     Record& r = records_[index];  // the table may have grown during the step
     r.stepping = false;
-    if (coroutine.promise().error) [[unlikely]] {
+    if (handedError) [[unlikely]] {
         Failed(index);
         return;
     }
@@ -142,9 +170,9 @@ void TaskScheduler::Finish(uint32_t index) {
 }
 
 void TaskScheduler::Failed(uint32_t index) {
-    Record& r = records_[index];
+    std::exception_ptr error = std::exchange(handedError, nullptr);
     try {
-        std::rethrow_exception(r.coroutine.promise().error);
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         const Ref<Component>& host = hosts_[index].hostRef;
         Log::Error("Frame task on " + (host ? host->ToString() : std::string("a destroyed host")) +
@@ -156,10 +184,8 @@ void TaskScheduler::Failed(uint32_t index) {
 }
 
 bool TaskScheduler::IsDue(uint32_t index) const {
-    const Record& r = records_[index];
-    if (Time::frameCount() <= r.frameYielded) return false;
-    const WaitRequest& w = r.coroutine.promise().wait;
-    switch (w.kind) {
+    const WaitRequest& w = hosts_[index].wait;
+    switch (records_[index].kind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
         case WaitKind::EndOfFrame:
@@ -193,28 +219,23 @@ void TaskScheduler::RunAfterUpdatePass() {
     std::swap(scratch_, afterUpdate_);
     std::vector<TaskHandle> pass = std::move(scratch_);
     afterUpdate_.reserve(pass.size());
+    // Only the tasks that yielded before this frame are due; the rest wait for the next pass.
     const int64_t frame = Time::frameCount();
-    // Resuming a frame and the first touch of its host are the pass's cache misses: ask for both a few
-    // tasks ahead, so they arrive while the tasks before them run.
-    constexpr size_t kAhead = 12;
     const size_t count = pass.size();
+    const size_t due = placedFrame_ == frame ? placedFrom_ : count;
+    placedFrame_ = frame;
+    placedFrom_ = 0;
+    // Resuming a frame is the pass's cache miss: ask for it a few tasks ahead, so it arrives while the
+    // tasks before it run. A plain task's frame is one line.
+    constexpr size_t kAhead = 12;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const uint32_t ahead = pass[i + kAhead].index;
-            // A frame's promise fills its first line; the resume point and the locals follow.
-            const char* frame = static_cast<const char*>(records_[ahead].coroutine.address());
-            __builtin_prefetch(frame);
-            __builtin_prefetch(frame + 64);
-            // A component's own fields start past the engine's.
-            const char* host = reinterpret_cast<const char*>(hosts_[ahead].host);
-            __builtin_prefetch(host + 64);
-        }
+        if (i + kAhead < count) __builtin_prefetch(records_[pass[i + kAhead].index].coroutine.address());
         const TaskHandle h = pass[i];
-        Record& r = records_[h.index];
+        const Record& r = records_[h.index];
         // A stopped task has a new generation. A live one has a live host: destroying or deactivating
         // a host stops its tasks, and so does freeing it.
         if (r.generation != h.generation || !r.alive) continue;
-        if (r.frameYielded >= frame) {
+        if (i >= due) {
             afterUpdate_.push_back(h);  // yielded in this frame: due at the earliest in the next
             continue;
         }
@@ -247,6 +268,7 @@ void TaskScheduler::StopAll() {
     for (uint32_t i = 1; i < records_.size(); ++i)
         if (records_[i].alive && !records_[i].stepping) Finish(i);
     afterUpdate_.clear();
+    placedFrom_ = 0;
     endOfFrame_.clear();
 }
 
