@@ -11,7 +11,7 @@ namespace Engine {
 
 namespace {
 
-// What the task being stepped handed over as it suspended (task.h); taken at once by the step's Resume.
+// What the task being stepped handed over as it suspended (task.h); taken at once by the step that ran it.
 WaitRequest handedWait;
 std::exception_ptr handedError;
 
@@ -49,7 +49,7 @@ TaskScheduler::~TaskScheduler() {
     framePool_->Release();  // frames of tasks never started stay valid until they are destroyed
 }
 
-[[gnu::always_inline]] inline void TaskScheduler::Place(uint32_t index) {
+void TaskScheduler::Place(uint32_t index) {
     Record& r = records_[index];
     const WaitKind kind = r.coroutine.promise().wait;
     r.kind = kind;
@@ -58,10 +58,9 @@ TaskScheduler::~TaskScheduler() {
         endOfFrame_.push_back(h);
         return;
     }
-    if (kind != WaitKind::NextFrame && kind != WaitKind::None) [[unlikely]]
-        PlaceWait(index, kind);
+    if (kind != WaitKind::NextFrame && kind != WaitKind::None) PlaceWait(index, kind);
     const int64_t frame = Time::frameCount();
-    if (frame != placedFrame_) [[unlikely]] {
+    if (frame != placedFrame_) {
         placedFrame_ = frame;
         placedFrom_ = afterUpdate_.size();
     }
@@ -77,8 +76,7 @@ void TaskScheduler::PlaceWait(uint32_t index, WaitKind kind) {
         host.waitStart = Time::unscaledTime();
 }
 
-// The pass's hot path, inlined into it; everything rare is out of line.
-[[gnu::always_inline]] inline void TaskScheduler::Resume(uint32_t index) {
+void TaskScheduler::Step(uint32_t index) {
     const uint32_t outer = current_;
     current_ = index;
     records_[index].stepping = true;
@@ -87,20 +85,19 @@ void TaskScheduler::PlaceWait(uint32_t index, WaitKind kind) {
     current_ = outer;
     Record& r = records_[index];  // the table may have grown during the step
     r.stepping = false;
-    if (handedError) [[unlikely]] {
-        Failed(index);
-        return;
-    }
-    // A host destroyed during the step stopped its tasks (stopRequested); the next pass checks liveness.
-    if (coroutine.done() || r.stopRequested) [[unlikely]] {
-        Finish(index);
-        return;
-    }
-    Place(index);
+    if (coroutine.done() || r.stopRequested)
+        EndStep(index);
+    else
+        Place(index);
 }
 
-void TaskScheduler::Step(uint32_t index) {
-    Resume(index);
+// A step that failed (the frame is at its end then too), ran to its end, or whose task was stopped during
+// it (a host destroyed during the step stops its tasks that way).
+void TaskScheduler::EndStep(uint32_t index) {
+    if (handedError)
+        Failed(index);
+    else
+        Finish(index);
 }
 
 Component* TaskScheduler::CurrentHost() const {
@@ -228,24 +225,44 @@ void TaskScheduler::RunAfterUpdatePass() {
     // Resuming a frame is the pass's cache miss: ask for it a few tasks ahead, so it arrives while the
     // tasks before it run. A plain task's frame is one line.
     constexpr size_t kAhead = 12;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(records_[pass[i + kAhead].index].coroutine.address());
-        const TaskHandle h = pass[i];
-        const Record& r = records_[h.index];
+    const uint32_t outer = current_;
+    const TaskHandle* entries = pass.data();
+    for (size_t i = 0; i < due; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(records_[entries[i + kAhead].index].coroutine.address());
+        const TaskHandle h = entries[i];
         // A stopped task has a new generation. A live one has a live host: destroying or deactivating
         // a host stops its tasks, and so does freeing it.
-        if (r.generation != h.generation || !r.alive) continue;
-        if (i >= due) {
-            afterUpdate_.push_back(h);  // yielded in this frame: due at the earliest in the next
-            continue;
-        }
+        if (records_[h.index].generation != h.generation) continue;
         // Next-frame waits (the common case) are due now; timers and conditions are asked.
-        const WaitKind kind = r.kind;
-        if (kind != WaitKind::NextFrame && kind != WaitKind::None && !IsDueChecked(h.index)) {
-            if (Valid(h)) afterUpdate_.push_back(h);
+        if (records_[h.index].kind > WaitKind::NextFrame) [[unlikely]] {
+            if (!IsDueChecked(h.index)) {
+                if (Valid(h)) afterUpdate_.push_back(h);
+                continue;
+            }
+        }
+        // Step, inlined with its common ending: the task waits for the next frame again.
+        const Task::Handle coroutine = records_[h.index].coroutine;
+        current_ = h.index;
+        records_[h.index].stepping = true;
+        coroutine.resume();
+        current_ = outer;
+        Record& r = records_[h.index];  // the table may have grown during the step
+        r.stepping = false;
+        if (coroutine.done() || r.stopRequested) [[unlikely]] {
+            EndStep(h.index);
             continue;
         }
-        Resume(h.index);
+        if (coroutine.promise().wait == WaitKind::NextFrame) [[likely]] {
+            r.kind = WaitKind::NextFrame;
+            afterUpdate_.push_back(h);  // placed in this frame, which `placedFrame_` already says
+        } else {
+            Place(h.index);
+        }
+    }
+    // The rest yielded in this frame: due at the earliest in the next.
+    for (size_t i = due; i < count; ++i) {
+        const TaskHandle h = entries[i];
+        if (records_[h.index].generation == h.generation) afterUpdate_.push_back(h);
     }
     pass.clear();
     scratch_ = std::move(pass);  // keep the capacity for the next frame

@@ -51,7 +51,7 @@ private:
         float waitStart = 0.0f;
     };
     void Step(uint32_t index);
-    void Resume(uint32_t index);
+    void EndStep(uint32_t index);
     void Failed(uint32_t index);  // logs the error that ended a task's step and ends it
     void Finish(uint32_t index);
     void Place(uint32_t index);
