@@ -294,6 +294,17 @@ private:
     std::vector<RaycastHit>* all_;
 };
 
+// Hands each leaf the traversal reaches to the candidate filter, as the broadphase's ray test does.
+struct LeafTester : btDbvt::ICollide {
+    explicit LeafTester(btBroadphaseRayCallback& callback) : callback_(callback) {}
+    void Process(const btDbvtNode* leaf) override {
+        callback_.process(static_cast<btDbvtProxy*>(leaf->data));
+    }
+
+private:
+    btBroadphaseRayCallback& callback_;
+};
+
 bool Usable(Ray& ray, float maxDistance) {
     if (!(maxDistance > 0.0f)) return false;  // also NaN
     ray.direction = ray.direction.Normalized();
@@ -310,8 +321,13 @@ bool World::RaycastWorld(const Ray& input, float maxDistance, uint32_t layerMask
     SyncForQuery();
     Candidates cb(*this, ray, maxDistance, layerMask, hitTriggers, nearest, all);
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(std::min(maxDistance, kFarRay)));
-    broadphase_->btDbvtBroadphase::rayTest(from, to,
-                                           cb);  // the world makes exactly this class: no virtual call
+    // The broadphase's own traversal of its two trees, as its rayTest runs it, but on a kept stack: the
+    // library's entry point allocates and clears a new stack on every call, most of a miss's cost.
+    LeafTester tester(cb);
+    const btVector3 none(0, 0, 0);
+    for (const btDbvt& tree : broadphase_->m_sets)
+        tree.rayTestInternal(tree.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs, cb.m_lambda_max,
+                             none, none, rayStack_, tester);
     return cb.found;
 }
 

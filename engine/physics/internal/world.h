@@ -244,6 +244,8 @@ private:
     // Colliders sharing a mesh share its triangle tree.
     std::unordered_map<uint64_t, std::weak_ptr<MeshShape>> meshCache_;
     std::vector<std::shared_ptr<MeshShape>> prebuilt_;
+    // The broadphase trees' ray traversal stack, kept between queries (main thread only, like the rest).
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 }  // namespace PhysicsDetail
