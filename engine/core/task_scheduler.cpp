@@ -78,13 +78,13 @@ void TaskScheduler::PlaceWait(uint32_t index, WaitKind kind) {
 
 void TaskScheduler::Step(uint32_t index) {
     const uint32_t outer = current_;
+    if (outer) records_[outer].stepping = true;  // below this step on the stack
     current_ = index;
-    records_[index].stepping = true;
     Task::Handle coroutine = records_[index].coroutine;
     coroutine.resume();
     current_ = outer;
-    Record& r = records_[index];  // the table may have grown during the step
-    r.stepping = false;
+    if (outer) records_[outer].stepping = false;
+    const Record& r = records_[index];  // the table may have grown during the step
     if (coroutine.done() || r.stopRequested)
         EndStep(index);
     else
@@ -141,9 +141,8 @@ bool TaskScheduler::IsRunning(TaskHandle h) const {
 
 void TaskScheduler::Stop(TaskHandle h) {
     if (!Valid(h)) return;
-    Record& r = records_[h.index];
-    if (r.stepping) {
-        r.stopRequested = true;
+    if (IsStepping(h.index)) {
+        records_[h.index].stopRequested = true;
         return;
     }
     Finish(h.index);
@@ -225,7 +224,8 @@ void TaskScheduler::RunAfterUpdatePass() {
     // Resuming a frame is the pass's cache miss: ask for it a few tasks ahead, so it arrives while the
     // tasks before it run. A plain task's frame is one line.
     constexpr size_t kAhead = 12;
-    const uint32_t outer = current_;
+    const uint32_t outer = current_;  // none, unless a task runs the frame loop
+    if (outer) records_[outer].stepping = true;
     const TaskHandle* entries = pass.data();
     for (size_t i = 0; i < due; ++i) {
         if (i + kAhead < count) __builtin_prefetch(records_[entries[i + kAhead].index].coroutine.address());
@@ -243,11 +243,9 @@ void TaskScheduler::RunAfterUpdatePass() {
         // Step, inlined with its common ending: the task waits for the next frame again.
         const Task::Handle coroutine = records_[h.index].coroutine;
         current_ = h.index;
-        records_[h.index].stepping = true;
         coroutine.resume();
         current_ = outer;
         Record& r = records_[h.index];  // the table may have grown during the step
-        r.stepping = false;
         if (coroutine.done() || r.stopRequested) [[unlikely]] {
             EndStep(h.index);
             continue;
@@ -259,6 +257,7 @@ void TaskScheduler::RunAfterUpdatePass() {
             Place(h.index);
         }
     }
+    if (outer) records_[outer].stepping = false;
     // The rest yielded in this frame: due at the earliest in the next.
     for (size_t i = due; i < count; ++i) {
         const TaskHandle h = entries[i];
@@ -283,7 +282,7 @@ void TaskScheduler::RunEndOfFramePass() {
 
 void TaskScheduler::StopAll() {
     for (uint32_t i = 1; i < records_.size(); ++i)
-        if (records_[i].alive && !records_[i].stepping) Finish(i);
+        if (records_[i].alive && !IsStepping(i)) Finish(i);
     afterUpdate_.clear();
     placedFrom_ = 0;
     endOfFrame_.clear();

@@ -41,7 +41,8 @@ private:
         uint32_t generation = 1;
         WaitKind kind = WaitKind::None;  // the wait of the last yield
         bool alive = false;
-        bool stepping = false;
+        bool stepping =
+            false;  // below the step that runs now, on the stack (the one that runs is `current_`)
         bool stopRequested = false;
     };
     struct Host {
@@ -58,6 +59,8 @@ private:
     void PlaceWait(uint32_t index, WaitKind kind);  // what a timer or condition needs besides its kind
     bool IsDue(uint32_t index) const;
     bool IsDueChecked(uint32_t index);  // IsDue, ending the task when its condition throws
+    // The task's frame is running: the current step's, or one that started it.
+    bool IsStepping(uint32_t index) const { return index == current_ || records_[index].stepping; }
     bool Valid(TaskHandle h) const {
         return h.index != 0 && h.index < records_.size() && records_[h.index].generation == h.generation &&
                records_[h.index].alive;

@@ -90,6 +90,34 @@ public:
         co_await NextFrame();
         Note("next");
     }
+    TaskHandle self;
+    // Notes when the frame holding it is destroyed.
+    struct FrameGuard {
+        Host* host;
+        ~FrameGuard() { host->Note("frame-gone"); }
+    };
+    Task StopsItself() {
+        FrameGuard guard{this};
+        co_await NextFrame();
+        StopTask(self);
+        Note("stopped");
+        co_await NextFrame();
+        Note("never");
+    }
+    Task StopsItsStarter(TaskHandle starter) {
+        StopTask(starter);
+        Note("child");
+        co_await NextFrame();
+        Note("child-next");
+    }
+    Task StartsItsStopper() {
+        FrameGuard guard{this};
+        co_await NextFrame();
+        StartTask(StopsItsStarter(self));
+        Note("starter-goes-on");
+        co_await NextFrame();
+        Note("never");
+    }
     Task Forever() {
         for (;;) {
             Note("tick");
@@ -310,4 +338,20 @@ TEST_F(Tasks, ATaskInAStoppedTasksSlotKeepsItsOwnSchedule) {
     EXPECT_THAT(replacementSteps, ElementsAre("a@2", "b@3", "c@4"));
     EXPECT_EQ(std::count(host->steps.begin(), host->steps.end(), "tick@2"), 2);
     EXPECT_EQ(std::count(host->steps.begin(), host->steps.end(), "tick@3"), 2);
+}
+
+// Stopping a task whose frame is running, its own or one further down the stack, ends it once its step
+// returns, from the task pass as from a first step.
+TEST_F(Tasks, StoppingARunningTaskEndsItAfterItsStep) {
+    host->self = host->StartTask(host->StopsItself());
+    Frames(3);
+    EXPECT_FALSE(host->self.IsRunning());
+    EXPECT_THAT(host->steps, ElementsAre("stopped@1", "frame-gone@1"));
+
+    host->steps.clear();
+    host->self = host->StartTask(host->StartsItsStopper());
+    Frames(3);
+    EXPECT_FALSE(host->self.IsRunning());
+    EXPECT_THAT(host->steps, ElementsAre("child@4", "starter-goes-on@4", "frame-gone@4", "child-next@5"));
+    EXPECT_EQ(runtime->tasks().RunningCount(), 0u);
 }
