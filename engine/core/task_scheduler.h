@@ -41,8 +41,8 @@ private:
         uint32_t generation = 1;
         WaitKind kind = WaitKind::None;  // the wait of the last yield
         bool alive = false;
-        bool stepping =
-            false;  // below the step that runs now, on the stack (the one that runs is `current_`)
+        // Below the running step on the stack: its step started the one that runs (that one is `current_`).
+        bool stepping = false;
         bool stopRequested = false;
     };
     struct Host {
