@@ -53,25 +53,28 @@ struct TaskHandle {
 
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, Until, While, Task };
 
-// What a task waits for. It sits in the task's frame, which it keeps small (one cache line for a plain
-// task): a condition is the awaiting WaitUntil's or WaitWhile's own, which lives in the frame until the
-// task resumes.
+// What a task waits for.
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
     float seconds = 0.0f;
     TaskHandle task;
-    const std::function<bool()>* condition = nullptr;
+    const std::function<bool()>* condition = nullptr;  // the awaiting WaitUntil's or WaitWhile's own
 };
+
+// A task's frame carries only the kind of its wait, so a plain task's frame fits one cache line, the one
+// the task pass touches to resume it. The rest of a wait, and the error that ends a step, are handed to
+// the scheduler just before the task suspends, and it takes them as the resume returns (main thread only).
+void HandOverWait(const WaitRequest& request);
+void HandOverError(std::exception_ptr error);
 
 class Task {
 public:
     struct promise_type {
-        WaitRequest wait;
-        std::exception_ptr error;
-        void WaitFor(WaitKind kind, float seconds = 0.0f) {
-            wait.kind = kind;
-            wait.seconds = seconds;
-            wait.condition = nullptr;
+        WaitKind wait = WaitKind::None;
+        void WaitFor(WaitKind kind) { wait = kind; }
+        void WaitFor(const WaitRequest& request) {
+            wait = request.kind;
+            HandOverWait(request);
         }
         // Frames come from the current scheduler's pool, next to the other tasks' (task_frames.h).
         static void* operator new(std::size_t size) { return TaskFramePool::AllocateFrame(size); }
@@ -82,7 +85,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() { HandOverError(std::current_exception()); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -138,12 +141,16 @@ struct EndOfFrame : WaitBase {
 struct WaitForSeconds : WaitBase {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
-    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::Seconds, seconds); }
+    void await_suspend(Task::Handle h) const {
+        h.promise().WaitFor({WaitKind::Seconds, seconds, {}, nullptr});
+    }
 };
 struct WaitForSecondsRealtime : WaitBase {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    void await_suspend(Task::Handle h) const { h.promise().WaitFor(WaitKind::SecondsRealtime, seconds); }
+    void await_suspend(Task::Handle h) const {
+        h.promise().WaitFor({WaitKind::SecondsRealtime, seconds, {}, nullptr});
+    }
 };
 // g++ 12 destroys temporaries of a `co_await` operand twice when they have destructors (a lambda that
 // captures a string or shared_ptr by value, a std::function made on the spot). A condition passed as a
@@ -159,21 +166,21 @@ struct WaitUntil : WaitBase {
     template <class F>
     requires SafeWaitCondition<F>
     explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Until, 0.0f, {}, &condition}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor({WaitKind::Until, 0.0f, {}, &condition}); }
 };
 struct WaitWhile : WaitBase {
     std::function<bool()> condition;
     template <class F>
     requires SafeWaitCondition<F>
     explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::While, 0.0f, {}, &condition}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor({WaitKind::While, 0.0f, {}, &condition}); }
 };
 // Waits for a task started elsewhere to finish.
 struct WaitForTask : WaitBase {
     TaskHandle task;
     explicit WaitForTask(TaskHandle t) : task(t) {}
     bool await_ready() const { return !task.IsRunning(); }
-    void await_suspend(Task::Handle h) const { h.promise().wait = {WaitKind::Task, 0.0f, task, nullptr}; }
+    void await_suspend(Task::Handle h) const { h.promise().WaitFor({WaitKind::Task, 0.0f, task, nullptr}); }
 };
 
 }  // namespace Engine

@@ -9,6 +9,22 @@
 
 namespace Engine {
 
+namespace {
+
+// What the task being stepped handed over as it suspended (task.h); taken at once by the step that ran it.
+WaitRequest handedWait;
+std::exception_ptr handedError;
+
+}  // namespace
+
+void HandOverWait(const WaitRequest& request) {
+    handedWait = request;
+}
+
+void HandOverError(std::exception_ptr error) {
+    handedError = std::move(error);
+}
+
 bool TaskHandle::IsRunning() const {
     Runtime* rt = Runtime::TryCurrent();
     return rt && rt->tasks().IsRunning(*this);
@@ -23,7 +39,7 @@ bool Task::ChildAwaiter::await_ready() {
 }
 
 void Task::ChildAwaiter::await_suspend(Handle parent) {
-    parent.promise().wait = {WaitKind::Task, 0.0f, started, nullptr};
+    parent.promise().WaitFor({WaitKind::Task, 0.0f, started, nullptr});
 }
 
 TaskScheduler::TaskScheduler() : framePool_(TaskFramePool::Create()) {}
@@ -33,46 +49,55 @@ TaskScheduler::~TaskScheduler() {
     framePool_->Release();  // frames of tasks never started stay valid until they are destroyed
 }
 
-[[gnu::always_inline]] inline void TaskScheduler::Place(uint32_t index) {
+void TaskScheduler::Place(uint32_t index) {
     Record& r = records_[index];
-    r.frameYielded = Time::frameCount();
-    const WaitKind kind = r.coroutine.promise().wait.kind;
+    const WaitKind kind = r.coroutine.promise().wait;
     r.kind = kind;
-    if (kind == WaitKind::Seconds)
-        hosts_[index].waitStart = Time::time();
-    else if (kind == WaitKind::SecondsRealtime)
-        hosts_[index].waitStart = Time::unscaledTime();
     const TaskHandle h{index, r.generation};
-    if (kind == WaitKind::EndOfFrame)
+    if (kind == WaitKind::EndOfFrame) {
         endOfFrame_.push_back(h);
-    else
-        afterUpdate_.push_back(h);
+        return;
+    }
+    if (kind != WaitKind::NextFrame && kind != WaitKind::None) PlaceWait(index, kind);
+    const int64_t frame = Time::frameCount();
+    if (frame != placedFrame_) {
+        placedFrame_ = frame;
+        placedFrom_ = afterUpdate_.size();
+    }
+    afterUpdate_.push_back(h);
 }
 
-// The pass's hot path, inlined into it; everything rare is out of line.
-[[gnu::always_inline]] inline void TaskScheduler::Resume(uint32_t index) {
-    const uint32_t outer = current_;
-    current_ = index;
-    records_[index].stepping = true;
-    Task::Handle coroutine = records_[index].coroutine;
-    coroutine.resume();
-    current_ = outer;
-    Record& r = records_[index];  // the table may have grown during the step
-    r.stepping = false;
-    if (coroutine.promise().error) [[unlikely]] {
-        Failed(index);
-        return;
-    }
-    // A host destroyed during the step stopped its tasks (stopRequested); the next pass checks liveness.
-    if (coroutine.done() || r.stopRequested) [[unlikely]] {
-        Finish(index);
-        return;
-    }
-    Place(index);
+void TaskScheduler::PlaceWait(uint32_t index, WaitKind kind) {
+    Host& host = hosts_[index];
+    host.wait = handedWait;
+    if (kind == WaitKind::Seconds)
+        host.waitStart = Time::time();
+    else if (kind == WaitKind::SecondsRealtime)
+        host.waitStart = Time::unscaledTime();
 }
 
 void TaskScheduler::Step(uint32_t index) {
-    Resume(index);
+    const uint32_t outer = current_;
+    if (outer) records_[outer].stepping = true;  // below this step on the stack
+    current_ = index;
+    Task::Handle coroutine = records_[index].coroutine;
+    coroutine.resume();
+    current_ = outer;
+    if (outer) records_[outer].stepping = false;
+    const Record& r = records_[index];  // the table may have grown during the step
+    if (coroutine.done() || r.stopRequested)
+        EndStep(index);
+    else
+        Place(index);
+}
+
+// A step that failed (the frame is at its end then too), ran to its end, or whose task was stopped during
+// it (a host destroyed during the step stops its tasks that way).
+void TaskScheduler::EndStep(uint32_t index) {
+    if (handedError)
+        Failed(index);
+    else
+        Finish(index);
 }
 
 Component* TaskScheduler::CurrentHost() const {
@@ -116,9 +141,8 @@ bool TaskScheduler::IsRunning(TaskHandle h) const {
 
 void TaskScheduler::Stop(TaskHandle h) {
     if (!Valid(h)) return;
-    Record& r = records_[h.index];
-    if (r.stepping) {
-        r.stopRequested = true;
+    if (IsStepping(h.index)) {
+        records_[h.index].stopRequested = true;
         return;
     }
     Finish(h.index);
@@ -142,9 +166,9 @@ void TaskScheduler::Finish(uint32_t index) {
 }
 
 void TaskScheduler::Failed(uint32_t index) {
-    Record& r = records_[index];
+    std::exception_ptr error = std::exchange(handedError, nullptr);
     try {
-        std::rethrow_exception(r.coroutine.promise().error);
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         const Ref<Component>& host = hosts_[index].hostRef;
         Log::Error("Frame task on " + (host ? host->ToString() : std::string("a destroyed host")) +
@@ -156,10 +180,8 @@ void TaskScheduler::Failed(uint32_t index) {
 }
 
 bool TaskScheduler::IsDue(uint32_t index) const {
-    const Record& r = records_[index];
-    if (Time::frameCount() <= r.frameYielded) return false;
-    const WaitRequest& w = r.coroutine.promise().wait;
-    switch (w.kind) {
+    const WaitRequest& w = hosts_[index].wait;
+    switch (records_[index].kind) {
         case WaitKind::None:
         case WaitKind::NextFrame:
         case WaitKind::EndOfFrame:
@@ -193,38 +215,53 @@ void TaskScheduler::RunAfterUpdatePass() {
     std::swap(scratch_, afterUpdate_);
     std::vector<TaskHandle> pass = std::move(scratch_);
     afterUpdate_.reserve(pass.size());
+    // Only the tasks that yielded before this frame are due; the rest wait for the next pass.
     const int64_t frame = Time::frameCount();
-    // Resuming a frame and the first touch of its host are the pass's cache misses: ask for both a few
-    // tasks ahead, so they arrive while the tasks before them run.
-    constexpr size_t kAhead = 12;
     const size_t count = pass.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const uint32_t ahead = pass[i + kAhead].index;
-            // A frame's promise fills its first line; the resume point and the locals follow.
-            const char* frame = static_cast<const char*>(records_[ahead].coroutine.address());
-            __builtin_prefetch(frame);
-            __builtin_prefetch(frame + 64);
-            // A component's own fields start past the engine's.
-            const char* host = reinterpret_cast<const char*>(hosts_[ahead].host);
-            __builtin_prefetch(host + 64);
-        }
-        const TaskHandle h = pass[i];
-        Record& r = records_[h.index];
+    const size_t due = placedFrame_ == frame ? placedFrom_ : count;
+    placedFrame_ = frame;
+    placedFrom_ = 0;
+    // Resuming a frame is the pass's cache miss: ask for it a few tasks ahead, so it arrives while the
+    // tasks before it run. A plain task's frame is one line.
+    constexpr size_t kAhead = 12;
+    const uint32_t outer = current_;  // none, unless a task runs the frame loop
+    if (outer) records_[outer].stepping = true;
+    const TaskHandle* entries = pass.data();
+    for (size_t i = 0; i < due; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(records_[entries[i + kAhead].index].coroutine.address());
+        const TaskHandle h = entries[i];
         // A stopped task has a new generation. A live one has a live host: destroying or deactivating
         // a host stops its tasks, and so does freeing it.
-        if (r.generation != h.generation || !r.alive) continue;
-        if (r.frameYielded >= frame) {
-            afterUpdate_.push_back(h);  // yielded in this frame: due at the earliest in the next
-            continue;
-        }
+        if (records_[h.index].generation != h.generation) continue;
         // Next-frame waits (the common case) are due now; timers and conditions are asked.
-        const WaitKind kind = r.kind;
-        if (kind != WaitKind::NextFrame && kind != WaitKind::None && !IsDueChecked(h.index)) {
-            if (Valid(h)) afterUpdate_.push_back(h);
+        if (records_[h.index].kind > WaitKind::NextFrame) [[unlikely]] {
+            if (!IsDueChecked(h.index)) {
+                if (Valid(h)) afterUpdate_.push_back(h);
+                continue;
+            }
+        }
+        // Step, inlined with its common ending: the task waits for the next frame again.
+        const Task::Handle coroutine = records_[h.index].coroutine;
+        current_ = h.index;
+        coroutine.resume();
+        current_ = outer;
+        Record& r = records_[h.index];  // the table may have grown during the step
+        if (coroutine.done() || r.stopRequested) [[unlikely]] {
+            EndStep(h.index);
             continue;
         }
-        Resume(h.index);
+        if (coroutine.promise().wait == WaitKind::NextFrame) [[likely]] {
+            r.kind = WaitKind::NextFrame;
+            afterUpdate_.push_back(h);  // placed in this frame, which `placedFrame_` already says
+        } else {
+            Place(h.index);
+        }
+    }
+    if (outer) records_[outer].stepping = false;
+    // The rest yielded in this frame: due at the earliest in the next.
+    for (size_t i = due; i < count; ++i) {
+        const TaskHandle h = entries[i];
+        if (records_[h.index].generation == h.generation) afterUpdate_.push_back(h);
     }
     pass.clear();
     scratch_ = std::move(pass);  // keep the capacity for the next frame
@@ -245,8 +282,9 @@ void TaskScheduler::RunEndOfFramePass() {
 
 void TaskScheduler::StopAll() {
     for (uint32_t i = 1; i < records_.size(); ++i)
-        if (records_[i].alive && !records_[i].stepping) Finish(i);
+        if (records_[i].alive && !IsStepping(i)) Finish(i);
     afterUpdate_.clear();
+    placedFrom_ = 0;
     endOfFrame_.clear();
 }
 

@@ -245,14 +245,14 @@ namespace {
 class Candidates : public btBroadphaseRayCallback {
 public:
     Candidates(const World& world, const Ray& ray, float maxDistance, uint32_t mask, bool triggers,
-               bool nearestOnly, std::vector<RaycastHit>& out)
+               RaycastHit* nearest, std::vector<RaycastHit>* all)
         : world_(world),
           ray_(ray),
           max_(maxDistance),
           mask_(mask),
           triggers_(triggers),
-          nearest_(nearestOnly),
-          out_(out) {
+          nearest_(nearest),
+          all_(all) {
         const btVector3 dir = ToBt(ray.direction);
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] =
@@ -272,23 +272,37 @@ public:
         if (layer < 0 || layer > 31 || !((mask_ >> layer) & 1u)) return true;
         RaycastHit hit;
         if (!world_.RaycastBody(*b, ray_, max_, hit)) return true;
-        if (!nearest_)
-            out_.push_back(hit);
-        else if (out_.empty())
-            out_.push_back(hit);
-        else
-            out_[0] = hit;
-        if (nearest_) max_ = hit.distance;
+        found = true;
+        if (nearest_) {
+            *nearest_ = hit;
+            max_ = hit.distance;
+        } else {
+            all_->push_back(hit);
+        }
         return true;
     }
+
+    bool found = false;
 
 private:
     const World& world_;
     Ray ray_;
     float max_;
     uint32_t mask_;
-    bool triggers_, nearest_;
-    std::vector<RaycastHit>& out_;
+    bool triggers_;
+    RaycastHit* nearest_;
+    std::vector<RaycastHit>* all_;
+};
+
+// Hands each leaf the traversal reaches to the candidate filter, as the broadphase's ray test does.
+struct LeafTester : btDbvt::ICollide {
+    explicit LeafTester(btBroadphaseRayCallback& callback) : callback_(callback) {}
+    void Process(const btDbvtNode* leaf) override {
+        callback_.process(static_cast<btDbvtProxy*>(leaf->data));
+    }
+
+private:
+    btBroadphaseRayCallback& callback_;
 };
 
 bool Usable(Ray& ray, float maxDistance) {
@@ -300,14 +314,21 @@ bool Usable(Ray& ray, float maxDistance) {
 
 }  // namespace
 
-void World::RaycastWorld(const Ray& input, float maxDistance, uint32_t layerMask, bool hitTriggers,
-                         bool nearestOnly, std::vector<RaycastHit>& out) {
+bool World::RaycastWorld(const Ray& input, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                         RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Ray ray = input;
-    if (!Usable(ray, maxDistance)) return;
-    Sync();
-    Candidates cb(*this, ray, maxDistance, layerMask, hitTriggers, nearestOnly, out);
+    if (!Usable(ray, maxDistance)) return false;
+    SyncForQuery();
+    Candidates cb(*this, ray, maxDistance, layerMask, hitTriggers, nearest, all);
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.GetPoint(std::min(maxDistance, kFarRay)));
-    broadphase_->rayTest(from, to, cb);
+    // The broadphase's own traversal of its two trees, as its rayTest runs it, but on a kept stack: the
+    // library's entry point allocates and clears a new stack on every call, most of a miss's cost.
+    LeafTester tester(cb);
+    const btVector3 none(0, 0, 0);
+    for (const btDbvt& tree : broadphase_->m_sets)
+        tree.rayTestInternal(tree.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs, cb.m_lambda_max,
+                             none, none, rayStack_, tester);
+    return cb.found;
 }
 
 }  // namespace Engine::PhysicsDetail
@@ -324,19 +345,14 @@ bool HitTriggers(QueryTriggerInteraction q) {
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     auto* w = PhysicsDetail::World::Current();
-    if (!w) return false;
-    std::vector<RaycastHit> out;
-    w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), true, out);
-    if (out.empty()) return false;
-    hit = out.front();
-    return true;
+    return w && w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), &hit, nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     if (auto* w = PhysicsDetail::World::Current())
-        w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), false, out);
+        w->RaycastWorld(ray, maxDistance, layerMask, HitTriggers(triggers), nullptr, &out);
     return out;
 }
 

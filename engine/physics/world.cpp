@@ -71,11 +71,6 @@ void World::OnShutdown() {
     touching_.clear();
 }
 
-World* World::Current() {
-    Runtime* rt = Runtime::TryCurrent();
-    return rt && !rt->shuttingDown() ? rt->GetSystem<World>() : nullptr;
-}
-
 Body* World::AddCollider(Collider* c) {
     auto b = std::make_unique<Body>();
     b->collider = c;
@@ -157,10 +152,12 @@ void World::Sync(bool full) {
     const int64_t frame = Time::frameCount();
     if (frame != lastFullSync_) full = true;
     if (full) lastFullSync_ = frame;
-    PrebuildMeshShapes(unbuilt_);
-    for (Body* b : unbuilt_) SyncBody(*b, true, true);
-    unbuilt_.clear();
-    prebuilt_.clear();  // the bodies hold the ones they took
+    if (!unbuilt_.empty()) {  // most queries find none: skip the builder's set-up
+        PrebuildMeshShapes(unbuilt_);
+        for (Body* b : unbuilt_) SyncBody(*b, true, true);
+        unbuilt_.clear();
+        prebuilt_.clear();  // the bodies hold the ones they took
+    }
     // Nothing moved since the last check: no transform needs reading.
     const bool anyMoved = Transform::changeCount() != lastTransformChange_;
     lastTransformChange_ = Transform::changeCount();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/collider.h"
@@ -164,7 +165,11 @@ public:
     World();
     ~World() override;
 
-    static World* Current();
+    // Inline: every query asks.
+    static World* Current() {
+        Runtime* rt = Runtime::TryCurrent();
+        return rt && !rt->shuttingDown() ? rt->GetSystem<World>() : nullptr;
+    }
 
     void OnPhysics(float dt) override;
     void OnShutdown() override;
@@ -178,6 +183,14 @@ public:
     // `full` also compares every collider's shape fields and meshes; the first query of each frame and
     // every step do, later queries of a frame only look for moved transforms.
     void Sync(bool full = false);
+    // A query's sync, checked inline: most queries of a frame find nothing to bring up to date, which is
+    // exactly when Sync would change nothing.
+    void SyncForQuery() {
+        if (Time::frameCount() == lastFullSync_ && unbuilt_.empty() && !attachmentsDirty_ &&
+            dynamics_.empty() && Transform::changeCount() == lastTransformChange_)
+            return;
+        Sync();
+    }
     uint64_t lastTransformChange_ = 0;
     // One collider, fully.
     void SyncBody(Body& b) {
@@ -187,10 +200,11 @@ public:
     void MarkShapeChanged(Body& b);
     void Step(float dt);
 
-    // Ray tests; distances are along the unit ray direction.
+    // Ray tests; distances are along the unit ray direction. A world cast keeps the nearest hit in
+    // `nearest` when given (untouched on a miss), else adds every hit to `all`; true when it hit.
     bool RaycastBody(Body& b, const Ray& ray, float maxDistance, RaycastHit& hit) const;
-    void RaycastWorld(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers,
-                      bool nearestOnly, std::vector<RaycastHit>& out);
+    bool RaycastWorld(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                      RaycastHit* nearest, std::vector<RaycastHit>* all);
 
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world_; }
 
@@ -230,6 +244,8 @@ private:
     // Colliders sharing a mesh share its triangle tree.
     std::unordered_map<uint64_t, std::weak_ptr<MeshShape>> meshCache_;
     std::vector<std::shared_ptr<MeshShape>> prebuilt_;
+    // The broadphase trees' ray traversal stack, kept between queries (main thread only, like the rest).
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 }  // namespace PhysicsDetail

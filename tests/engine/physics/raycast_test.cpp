@@ -54,6 +54,7 @@ TEST_F(Raycasts, MeshHitFollowsTheObjectsMoveRotationAndScale) {
     EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-4f);
     EXPECT_TRUE(Approximately(hit.normal, Vec3::Back, 1e-4f));
     EXPECT_FALSE(Physics::Raycast(Ray({0.5f, 0.5f, -5}, Vec3::Forward), hit)) << "the old place is empty";
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f) << "a miss leaves the caller's hit as it was";
 }
 
 // A level brings tens of meshes at once; their triangle trees are built side by side on worker threads.
