@@ -38,12 +38,14 @@ target_link_libraries(engine_node_tests PRIVATE worbel_engine GTest::gtest GTest
 # NODERAWFS: the test main's throw-away folder (mkdtemp under /tmp) and the assets are the host's real
 # files, as on the desktop, so two runs at once each get a folder of their own and a failed run's folder
 # is kept for inspection. The exit code is the tests' result. The engine's GL calls are linked (WebGL2) but
-# never made here.
+# never made here. SAFE_HEAP stops a test at an unaligned or wild load or store (undefined in C++, and
+# forgiven by wasm, so nothing else would show it), ASSERTIONS at a misuse of the runtime; together they
+# cost about a second.
 target_link_options(engine_node_tests PRIVATE
   "-Wl,--whole-archive" $<TARGET_FILE:worbel_engine> "-Wl,--no-whole-archive"
   -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sFETCH=1 -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -fexceptions
-  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/support/node_pre.js" ${WORBEL_NODE_TEST_LINK_FLAGS})
+  -sFETCH=1 -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sSAFE_HEAP=1 -sASSERTIONS=1 -fexceptions
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/support/node_pre.js")
 set_property(TARGET engine_node_tests APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/support/node_pre.js")
 string(REPLACE ";" ":" _node_filter "${_node_filter}")
 file(WRITE "${PROJECT_BINARY_DIR}/engine_node_tests.filter" "-${_node_filter}\n")
