@@ -26,6 +26,9 @@ worbel_web_library(PkgConfig::DEFLATE "${_lib}/libdeflate.a")
 worbel_web_library(PkgConfig::HARFBUZZ "${_lib}/libharfbuzz.a" "${_inc}/harfbuzz")
 worbel_web_library(PkgConfig::FRIBIDI "${_lib}/libfribidi.a" "${_inc}/fribidi")
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
+# For the engine's tests under node (tests/node_tests.cmake).
+worbel_web_library(GTest::gtest "${_lib}/libgtest.a")
+worbel_web_library(GTest::gmock "${_lib}/libgmock.a")
 
 # libc++ 13 in emscripten 3.1.6 has only the experimental coroutines.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -15,6 +15,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -445,6 +446,35 @@ std::string BufferFault(const nlohmann::json& doc, const GltfParts& parts, const
     return {};
 }
 
+// Sizes and counts that the library keeps in size_t must fit 32 bits: where size_t has 32 bits (the
+// browser build) a larger one wraps (a count of 2^32 + 3 is read as 3 and a broken mesh loads), so no
+// platform takes them. No mesh file (DataFileLimit::kMesh) holds that much anyway.
+std::string SizeFault(const nlohmann::json& doc) {
+    struct Field {
+        const char* list;
+        const char* key;
+    };
+    static constexpr Field kFields[] = {{"accessors", "count"},        {"accessors", "byteOffset"},
+                                        {"bufferViews", "byteOffset"}, {"bufferViews", "byteLength"},
+                                        {"bufferViews", "byteStride"}, {"buffers", "byteLength"}};
+    constexpr std::uint64_t kLargest = 0xffffffffu;
+    for (const Field& field : kFields) {
+        const auto list = doc.find(field.list);
+        if (list == doc.end() || !list->is_array()) continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const nlohmann::json& item = (*list)[i];
+            if (!item.is_object()) continue;
+            const auto value = item.find(field.key);
+            if (value == item.end() || !value->is_number_unsigned()) continue;
+            const std::uint64_t number = value->get<std::uint64_t>();
+            if (number > kLargest)
+                return std::string(field.list) + "[" + std::to_string(i) + "]." + field.key + ": " +
+                       std::to_string(number) + " is too large (at most " + std::to_string(kLargest) + ")";
+        }
+    }
+    return {};
+}
+
 // The file's structure and JSON, checked before the library reads them. Empty when sound.
 std::string GltfFileFault(std::span<const uint8_t> bytes, bool binary, const fs::path& folder) {
     GltfParts parts;
@@ -461,6 +491,7 @@ std::string GltfFileFault(std::span<const uint8_t> bytes, bool binary, const fs:
     }
     if (!doc.is_object())
         return std::string("not a glTF file (its JSON is ") + JsonKindName(doc) + ", not an object)";
+    if (std::string fault = SizeFault(doc); !fault.empty()) return fault;
     return BufferFault(doc, parts, folder);
 }
 

@@ -35,9 +35,11 @@ TEST(DataFile, RefusesWhatItShouldNotRead) {
     // A sparse 8 GB file: refused from its size alone, so this returns at once and allocates nothing.
     const auto huge = folder.Path() / "huge.json";
     {
+        // One byte written at the end (not ftruncate, which the browser build's C library cuts to 32 bits).
         const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t{8} << 30), 0);
+        ASSERT_EQ(::lseek(fd, (off_t{8} << 30) - 1, SEEK_SET), (off_t{8} << 30) - 1);
+        ASSERT_EQ(::write(fd, "", 1), 1);
         ::close(fd);
     }
     struct Case {

@@ -1,5 +1,6 @@
 #include "engine/platform/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -223,9 +224,17 @@ TEST(StoredSettings, AForeignDatabaseIsLeftAsItIsAndSettingsLiveInMemory) {
     }
 }
 
-// Whether this process can write `file` despite its permissions (root can).
-bool WritableAnyway(const std::filesystem::path& file) {
-    return ::access(file.c_str(), W_OK) == 0;
+// Whether this process can write `path` (a file, or a new file in a folder) despite its permissions (root
+// can). Tried rather than asked: access() answers from the modes alone where the C library emulates the
+// file system (the browser build's tests under node), while the real process writes anyway.
+bool WritableAnyway(const std::filesystem::path& path) {
+    const bool folder = std::filesystem::is_directory(path);
+    const std::filesystem::path target = folder ? path / "write-probe" : path;
+    const int fd = ::open(target.c_str(), folder ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (folder) ::unlink(target.c_str());
+    return true;
 }
 
 TEST(StoredSettings, AStoreThatCannotBeWrittenIsReadAndTheRunKeepsChangesInMemory) {

@@ -128,20 +128,22 @@ TEST_F(HostileAssets, GltfFilesAreRefusedWithTheFieldAtFault) {
              m["images"] = {{{"uri", "../../secret.png"}}};
          },
          "images[0].uri \"../../secret.png\": only data embedded"},
+        // Sizes past 32 bits are refused on every platform: where size_t has 32 bits (the browser), a
+        // count of 2^32 + 3 would wrap to 3 and the triangle would load.
         {"huge_count",
          [](nlohmann::json& m) {
              m["buffers"][0]["uri"] = "tri.bin";
              m["accessors"][0]["count"] = 4611686018427387904ull;
          },
-         "meshes[0].primitives[0].attributes.POSITION: accessors[0] cannot be read (3-component vectors "
-         "whose "
-         "elements lie inside its buffer view expected)"},
+         "accessors[0].count: 4611686018427387904 is too large (at most 4294967295)"},
+        {"count_past_32_bits", [](nlohmann::json& m) { m["accessors"][0]["count"] = 4294967299ull; },
+         "accessors[0].count: 4294967299 is too large (at most 4294967295)"},
         {"huge_offset",
          [](nlohmann::json& m) {
              m["buffers"][0]["uri"] = "tri.bin";
              m["accessors"][0]["byteOffset"] = 18446744073709551000ull;
          },
-         "meshes[0].primitives[0].attributes.POSITION: accessors[0] cannot be read"},
+         "accessors[0].byteOffset: 18446744073709551000 is too large"},
         {"bad_indices", [](nlohmann::json& m) { m["accessors"][3]["count"] = 1000; },
          "meshes[0].primitives[0].indices: accessors[3] cannot be read (integer indices"},
         {"missing_buffer", uri("nowhere.bin"), "File not found : nowhere.bin"},
