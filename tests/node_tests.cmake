@@ -13,7 +13,11 @@ set(_node_excluded
     render/mesh_test.cpp
     render/photo_test.cpp
     render/shader_test.cpp
-    ui/ui_draw_test.cpp)
+    render/texture_preload_test.cpp
+    ui/ui_draw_test.cpp
+    # The desktop's pictures folder; the browser build offers files as downloads instead
+    # (file_offer_web.cpp, tested in the browser).
+    platform/file_offer_test.cpp)
 # Single tests in files that otherwise run (a gtest filter, see scripts/web), with why:
 set(_node_filter
     # A second process (fork) and a thread holding the store's lock.

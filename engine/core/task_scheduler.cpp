@@ -241,7 +241,7 @@ void TaskScheduler::RunAfterUpdatePass() {
             }
         }
         // Step, inlined with its common ending: the task waits for the next frame again.
-        const Task::Handle coroutine = records_[h.index].coroutine;
+        Task::Handle coroutine = records_[h.index].coroutine;  // libc++ 13: resume() is not const
         current_ = h.index;
         coroutine.resume();
         current_ = outer;
