@@ -53,21 +53,6 @@ fs::path Pictures() {
     return home / "Pictures";
 }
 
-bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
-    const std::uint8_t* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Writes `bytes` into a file of that name that does not exist yet; on failure nothing is left there.
 bool WriteNew(const fs::path& path, std::span<const std::uint8_t> bytes, int& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -37,16 +37,7 @@ private:
 };
 
 bool WriteFully(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
+    return Engine::WriteFully(fd, {reinterpret_cast<const std::uint8_t*>(data), size});
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -195,6 +186,21 @@ bool IsAbandonedTemporary(std::string_view fileName) {
     const long pid = TemporaryWriter(fileName);
     if (pid <= 0 || pid == ::getpid()) return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* data = bytes.data();
+    size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace Engine

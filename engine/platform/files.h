@@ -8,6 +8,7 @@
 //                                 On failure the temporary is removed and false is returned.
 //   AppendText                    appends to the file, creating it; not atomic (for logs and journals).
 //   EnsureDirectory               creates the folder and its parents; true if it exists afterwards.
+//   WriteFully                    every byte to an open descriptor, through short writes and signals.
 //
 // Folders the game deletes in hold what other programs may also put on the disk, so deleting goes through:
 //   FolderInside                  the folder with its links resolved, only when that lies inside `root`
@@ -42,6 +43,7 @@ bool WriteAllBytesAtomic(const std::filesystem::path& path, std::span<const std:
 bool AppendText(const std::filesystem::path& path, std::string_view text);
 
 bool EnsureDirectory(const std::filesystem::path& path);
+bool WriteFully(int fd, std::span<const std::uint8_t> bytes);
 
 std::optional<std::filesystem::path> FolderInside(const std::filesystem::path& folder,
                                                   const std::filesystem::path& root);
