@@ -19,14 +19,9 @@ std::vector<ScenePreparation::Warmer>& Warmers() {
     return warmers;
 }
 
-// Keys whose strings are names inside the scene, never asset paths.
-bool NamesNoAsset(const std::string& key) {
-    return key == "name" || key == "path" || key == "tag" || key == "id" || key == "type";
-}
-
-bool LooksLikeAssetPath(const std::string& s) {
-    return s.size() > 2 && s.size() < 256 && s.find('/') != std::string::npos && s[0] != '/' && s[0] != '#' &&
-           s.find_first_of(" \t\n") == std::string::npos;
+// An "@path" reference (reflect.h) names an asset; other strings are names and texts.
+bool IsAssetReference(const std::string& s) {
+    return s.size() > 1 && s[0] == '@';
 }
 
 struct Collector {
@@ -47,14 +42,14 @@ struct Collector {
                     const std::string& s = value.get_ref<const std::string&>();
                     if (key == "template")
                         Add(templates, s);
-                    else if (!NamesNoAsset(key) && LooksLikeAssetPath(s))
-                        Add(assets, s);
+                    else if (IsAssetReference(s))
+                        Add(assets, s.substr(1));
                 } else {
                     Walk(value, depth + 1);
                 }
             }
-        } else if (j.is_string() && LooksLikeAssetPath(j.get_ref<const std::string&>())) {
-            Add(assets, j.get_ref<const std::string&>());  // a list of references
+        } else if (j.is_string() && IsAssetReference(j.get_ref<const std::string&>())) {
+            Add(assets, j.get_ref<const std::string&>().substr(1));  // a list of references
         }
     }
 };

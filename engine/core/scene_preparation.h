@@ -2,8 +2,8 @@
 // that no single frame pays for a whole world (the curtain covers the screen while it runs).
 //
 // SceneManager::LoadSceneAsync prepares in slices of about SliceSeconds() of main-thread time per frame:
-//   1. read and parse the scene file and list the assets it names ("template" entries, and strings
-//      that are asset paths);
+//   1. read and parse the scene file and list the assets it names ("template" entries and "@path"
+//      references);
 //   2. load those assets into the Resources cache, a few per frame (glTF parsing, image and sound
 //      decoding happen here);
 //   3. build the scene's objects, detached and inactive, from the warm cache;
