@@ -3,8 +3,9 @@
 // (a warm load), 1280x720. Each round is a fresh process (this program run again with
 // --benchmark_filter=BM_LevelOpenInFreshProcess), which reports both sides: the rounds alternate the two
 // sides as a process always opens the cold one first. Per side: the frame that activates the level and the
-// longest frame while the curtain is closed, each frame timed with the rasteriser's work (glFinish).
-// Goals: cold activation frame <= 2x the warm one; no frame over 33 ms while the curtain is closed.
+// longest (and the median) frame while the curtain is closed, each frame timed with the rasteriser's work
+// (glFinish). Goals: cold activation frame <= 2x the warm one; no frame over 33 ms while the curtain is
+// closed.
 //     taskset -c 2,3 build/bench/worbel_bench --benchmark_filter=LevelOpen
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -52,6 +53,7 @@ struct Opening {
     double activation = 0;     // the frame in which the level became the active scene
     double closedLongest = 0;  // the longest frame between Closed and Opening
     double closedSeconds = 0;  // wall time from Closed to Opening
+    double closedMedian = 0;   // the median frame meanwhile
 };
 
 // Opens `scene` through the curtain and waits until the curtain is open again.
@@ -65,6 +67,7 @@ Opening OpenThroughCurtain(Runtime& runtime, const std::string& scene) {
     });
     curtain->LoadSceneByName_Transition(scene);
     Opening o;
+    std::vector<double> closedFrames;
     bool wasClosed = false;
     for (int guard = 0; curtain->loading && guard < 3000; ++guard) {
         const bool before = SceneManager::IsSceneLoaded(scene);
@@ -73,10 +76,12 @@ Opening OpenThroughCurtain(Runtime& runtime, const std::string& scene) {
         if (closed || wasClosed) {
             o.closedLongest = std::max(o.closedLongest, s);
             o.closedSeconds += s;
+            closedFrames.push_back(s);
         }
         wasClosed = closed;
     }
     curtain->transitionEvent.RemoveKey(&key);
+    o.closedMedian = Bench::Median(closedFrames);
     for (int i = 0; i < 30; ++i) Frame(runtime);
     return o;
 }
@@ -104,8 +109,8 @@ void BM_LevelOpenInFreshProcess(benchmark::State& state) {
         warm = OpenThroughCurtain(*runtime, "Forest");
     }
     std::ofstream(out) << cold.activation << ' ' << warm.activation << ' ' << cold.closedLongest << ' '
-                       << warm.closedLongest << ' ' << cold.closedSeconds << ' ' << warm.closedSeconds
-                       << '\n';
+                       << warm.closedLongest << ' ' << cold.closedSeconds << ' ' << warm.closedSeconds << ' '
+                       << cold.closedMedian << '\n';
     runtime.reset();
     Display::Close();
 }
@@ -135,7 +140,7 @@ bool RunFreshProcess(const std::string& resultFile, std::vector<double>& values)
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     std::ifstream in(resultFile);
-    values.assign(6, 0.0);
+    values.assign(7, 0.0);
     for (double& v : values)
         if (!(in >> v)) return false;
     return true;
@@ -154,7 +159,7 @@ void BM_LevelOpenColdAgainstWarm(benchmark::State& state) {
         return;
     }
     const std::string resultFile = std::string(folder) + "/result";
-    std::vector<double> cold, warm, ratio, coldClosed, warmClosed, coldSeconds;
+    std::vector<double> cold, warm, ratio, coldClosed, warmClosed, coldSeconds, closedMedian;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             std::vector<double> v;
@@ -168,6 +173,7 @@ void BM_LevelOpenColdAgainstWarm(benchmark::State& state) {
             coldClosed.push_back(v[2]);
             warmClosed.push_back(v[3]);
             coldSeconds.push_back(v[4]);
+            closedMedian.push_back(v[6]);
         }
     }
     std::remove(resultFile.c_str());
@@ -176,6 +182,7 @@ void BM_LevelOpenColdAgainstWarm(benchmark::State& state) {
     state.counters["closed_longest_cold_ms"] = Bench::Median(coldClosed) * 1e3;
     state.counters["closed_longest_warm_ms"] = Bench::Median(warmClosed) * 1e3;
     state.counters["closed_cold_s"] = Bench::Median(coldSeconds);
+    state.counters["closed_median_cold_ms"] = Bench::Median(closedMedian) * 1e3;
     state.SetLabel(
         "subject_us: cold activation frame, floor_us: warm one, in ms; goals: ratio <= 2, "
         "closed_longest <= 33 ms");

@@ -298,8 +298,11 @@ void SceneManager::ProcessRequests() {
             if (!r.preparation->done() && (left > 0 || !stepped)) {
                 r.preparation->Step(std::max(left, 0.0));  // at least one step a frame
                 stepped = true;
+                // A slice that used up its time leaves the activation to a frame of its own.
+                prepared = r.preparation->done() && (r.preparation->failed() || Clock::now() < sliceEnd);
+            } else {
+                prepared = r.preparation->done();
             }
-            prepared = r.preparation->done();
         }
         const bool ready = due && prepared && (!r.operation || r.operation->allowSceneActivation);
         if (r.operation && due)

@@ -54,7 +54,7 @@ struct Collector {
     }
 };
 
-double gSliceSeconds = 0.006;
+double gSliceSeconds = ScenePreparation::kDefaultSliceSeconds;
 }  // namespace
 
 void ScenePreparation::SetSliceSeconds(double seconds) {

@@ -10,9 +10,10 @@
 //   4. run the work items that registered warmers make for those objects (the renderer uploads meshes
 //      and textures and draws each new shader set-up once into a small target, so its compilation is
 //      paid now, one item at a time);
-// and the scene activates with the objects built in step 3, in the frame after the last slice. A work
-// item cannot be split: a slice ends once it has used its time, so one costly item (a shader's first
-// compilation on a software rasteriser) is a frame of its own. Everything runs on the main thread,
+// and the scene activates with the objects built in step 3: in the frame of the last slice when that
+// slice had time to spare (a small scene loads in one frame), else in the next frame. A work item cannot
+// be split: a slice ends once it has used its time, so one costly item (a shader's first compilation on
+// a software rasteriser) is a frame of its own. Everything runs on the main thread,
 // which is also the browser build's only thread. A synchronous LoadScene builds and activates in one
 // frame, as before.
 //
@@ -35,8 +36,9 @@ class GameObject;
 
 class ScenePreparation {
 public:
-    // Main-thread time per frame for the preparation of all waiting loads (default 6 ms); 0 gives one
-    // step per frame (tests).
+    // Main-thread time per frame for the preparation of all waiting loads; 0 gives one step per frame
+    // (tests).
+    static constexpr double kDefaultSliceSeconds = 0.006;
     static void SetSliceSeconds(double seconds);
     static double SliceSeconds();
 

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_preparation.h"
 #include "engine/gpu/gl_context.h"
 #include "engine/render/material.h"
@@ -54,15 +55,16 @@ std::string SetupKey(const Renderer& r, std::vector<Texture*>& textures) {
     return key;
 }
 
-// Set-ups drawn in the current GL context.
+// Set-ups drawn in the current GL context by this runtime (keys hold shader addresses).
+std::unordered_set<std::string> gWarmed;
+uint64_t gWarmedGeneration = 0;
+
 std::unordered_set<std::string>& Warmed() {
-    static std::unordered_set<std::string> keys;
-    static uint64_t generation = 0;
-    if (generation != GlContext::Generation()) {
-        keys.clear();
-        generation = GlContext::Generation();
+    if (gWarmedGeneration != GlContext::Generation()) {
+        gWarmed.clear();
+        gWarmedGeneration = GlContext::Generation();
     }
-    return keys;
+    return gWarmed;
 }
 
 void AddWork(const std::vector<GameObject*>& roots, std::vector<std::function<void()>>& work) {
@@ -96,6 +98,7 @@ void AddWork(const std::vector<GameObject*>& roots, std::vector<std::function<vo
 
 [[maybe_unused]] const bool kWarmer = [] {
     ScenePreparation::RegisterWarmer(AddWork);
+    Runtime::RegisterLifetimeHooks({}, [] { gWarmed.clear(); });
     return true;
 }();
 

@@ -38,7 +38,7 @@ protected:
         Frames(60, kDt);  // past the grace of any earlier opening
     }
     void TearDown() override {
-        Engine::ScenePreparation::SetSliceSeconds(0.006);
+        Engine::ScenePreparation::SetSliceSeconds(Engine::ScenePreparation::kDefaultSliceSeconds);
         Engine::Application::ResetQuitRequest();
         EngineTest::TearDown();
     }
@@ -68,7 +68,7 @@ TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
         ASSERT_FALSE(Quit()) << "back during the change into the level, after " << steps.size() << " steps";
         ASSERT_EQ(Question(), nullptr) << "asked during the change into the level";
     }
-    Engine::ScenePreparation::SetSliceSeconds(0.006);
+    Engine::ScenePreparation::SetSliceSeconds(Engine::ScenePreparation::kDefaultSliceSeconds);
     EXPECT_GE(pressesWhilePreparing, 3) << "presses while the level was still being prepared";
     const std::vector<Step> all{Step::Closing, Step::Closed, Step::Loaded, Step::Opening, Step::Open};
     EXPECT_EQ(steps, all);

@@ -110,7 +110,7 @@ protected:
         g_events.clear();
     }
     void TearDown() override {
-        ScenePreparation::SetSliceSeconds(0.006);
+        ScenePreparation::SetSliceSeconds(ScenePreparation::kDefaultSliceSeconds);
         Scenes::TearDown();
     }
     static int Count(const std::string& event) {
@@ -236,7 +236,7 @@ TEST_F(Scenes, LoadErrorsTable) {
             EXPECT_EQ(log.Count(LogLevel::Error), 1) << (async ? "async: " : "") << c.text;
             EXPECT_FALSE(SceneManager::IsSceneLoaded(name));
         }
-    ScenePreparation::SetSliceSeconds(0.006);
+    ScenePreparation::SetSliceSeconds(ScenePreparation::kDefaultSliceSeconds);
     SceneManager::LoadScene("Nope");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nope' couldn't be loaded because it does not exist"));
 }

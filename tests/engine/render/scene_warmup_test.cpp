@@ -44,7 +44,7 @@ protected:
         ScenePreparation::SetSliceSeconds(0);  // one step a frame: the warm-up spans several frames
     }
     void TearDown() override {
-        ScenePreparation::SetSliceSeconds(0.006);
+        ScenePreparation::SetSliceSeconds(ScenePreparation::kDefaultSliceSeconds);
         RenderTest::TearDown();
     }
     // The frame as last drawn (bottom row first).
