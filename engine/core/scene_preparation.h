@@ -70,11 +70,10 @@ public:
     // The built objects, handed over once (empty after a failure).
     std::vector<GameObject*> TakeRoots();
 
-    // The asset paths a scene file's entries name, templates first, each once (exposed for tests).
+private:
+    // The asset paths a scene file's entries name, each once: "template" entries and "@path" references.
     static void CollectAssets(const nlohmann::json& scene, std::vector<std::string>& templates,
                               std::vector<std::string>& assets);
-
-private:
     enum class Stage { Read, Assets, Build, Warm, Done };
     void RunOne();
     void Fail(std::string error);
