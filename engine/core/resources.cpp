@@ -366,6 +366,24 @@ static Object* LoadAssetAny(const std::string& assetPath, const TypeInfo* wanted
     }
 }
 
+bool Resources::PreloadTemplate(const std::string& assetPath) {
+    try {
+        bool missing = false;
+        return LoadTemplateOrThrow(assetPath, nullptr, missing) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool Resources::PreloadAsset(const std::string& assetPath) {
+    try {
+        bool missing = false;
+        return LoadAssetOrThrow(assetPath, nullptr, nullptr, missing) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 Object* Resources::LoadAsset(const std::string& assetPath, const TypeInfo* wanted) {
     return LoadAssetAny(assetPath, wanted);
 }

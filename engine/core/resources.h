@@ -66,6 +66,12 @@ public:
         return static_cast<T*>(InMemoryObjects::Adopt(std::unique_ptr<Object>(new T()), owner));
     }
 
+    // Loads a template or asset into the cache ahead of a load that will need it (scene_preparation.h).
+    // Reports nothing: a missing or broken file is left for that load to report with its context. False
+    // when it did not load.
+    static bool PreloadTemplate(const std::string& assetPath);
+    static bool PreloadAsset(const std::string& assetPath);
+
     // The text of a JSON asset (registered text first, then the file); nullopt when missing or too large.
     static std::optional<std::string> ReadText(const std::string& assetPath);
 

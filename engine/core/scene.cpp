@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_builder.h"
+#include "engine/core/scene_preparation.h"
 #include "engine/core/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/data_file.h"
@@ -97,7 +99,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         op->failed_ = true;
         return op;
     }
-    Manager().requests_.push_back({Request::Kind::Load, name, mode, op, Time::frameCount()});
+    auto preparation =
+        std::make_shared<ScenePreparation>(name, SceneFile(name), [name] { return SceneText(name); });
+    Manager().requests_.push_back(
+        {Request::Kind::Load, name, mode, op, Time::frameCount(), std::move(preparation)});
     return op;
 }
 
@@ -109,7 +114,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
         return op;
     }
     Manager().requests_.push_back(
-        {Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount()});
+        {Request::Kind::Unload, name, LoadSceneMode::Additive, op, Time::frameCount(), nullptr});
     return op;
 }
 
@@ -224,7 +229,10 @@ void SceneManager::Unload(Scene* scene) {
 }
 
 std::vector<GameObject*> SceneManager::BuildSceneText(std::string_view text, const std::string& file) {
-    Json j = ParseDataText(text, file);
+    return BuildSceneJson(ParseDataText(text, file), file);
+}
+
+std::vector<GameObject*> SceneManager::BuildSceneJson(const Json& j, const std::string& file) {
     LoadContext ctx;
     Resources::PrepareContext(ctx, file);
     if (!j.is_object()) ctx.Expected("a scene (an object with its entries under \"objects\")", j);
@@ -241,16 +249,25 @@ std::vector<GameObject*> SceneManager::BuildSceneText(std::string_view text, con
 bool SceneManager::Load(const Request& request) {
     const std::string file = SceneFile(request.name);
     std::vector<GameObject*> roots;
-    try {
-        auto text = SceneText(request.name);
-        if (!text) {
-            Log::Error("Scene '" + request.name + "' couldn't be loaded because it does not exist");
+    if (ScenePreparation* prepared = request.preparation.get()) {
+        prepared->Finish();
+        if (prepared->failed()) {
+            Log::Error(prepared->error());
             return false;
         }
-        roots = BuildSceneText(*text, file);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Scene '") + request.name + "' failed to load: " + e.what());
-        return false;
+        roots = prepared->TakeRoots();
+    } else {
+        try {
+            auto text = SceneText(request.name);
+            if (!text) {
+                Log::Error("Scene '" + request.name + "' couldn't be loaded because it does not exist");
+                return false;
+            }
+            roots = BuildSceneText(*text, file);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Scene '") + request.name + "' failed to load: " + e.what());
+            return false;
+        }
     }
     if (request.mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
@@ -268,11 +285,29 @@ bool SceneManager::Load(const Request& request) {
 void SceneManager::ProcessRequests() {
     if (requests_.empty()) return;
     std::vector<Request> now, later;
+    // One slice of preparation per frame, shared by the loads that wait for it, in request order.
+    using Clock = std::chrono::steady_clock;
+    const auto sliceEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(ScenePreparation::SliceSeconds()));
+    bool stepped = false;
     for (Request& r : requests_) {
-        bool ready =
-            r.frameRequested < Time::frameCount() && (!r.operation || r.operation->allowSceneActivation);
-        if (r.operation && r.frameRequested < Time::frameCount())
-            r.operation->progress_ = std::max(r.operation->progress_, 0.9f);
+        const bool due = r.frameRequested < Time::frameCount();
+        bool prepared = true;
+        if (due && r.preparation) {
+            const double left = std::chrono::duration<double>(sliceEnd - Clock::now()).count();
+            if (!r.preparation->done() && (left > 0 || !stepped)) {
+                r.preparation->Step(std::max(left, 0.0));  // at least one step a frame
+                stepped = true;
+                // A slice that used up its time leaves the activation to a frame of its own.
+                prepared = r.preparation->done() && (r.preparation->failed() || Clock::now() < sliceEnd);
+            } else {
+                prepared = r.preparation->done();
+            }
+        }
+        const bool ready = due && prepared && (!r.operation || r.operation->allowSceneActivation);
+        if (r.operation && due)
+            r.operation->progress_ =
+                std::max(r.operation->progress_, r.preparation ? r.preparation->progress() : 0.9f);
         (ready ? now : later).push_back(std::move(r));
     }
     requests_ = std::move(later);

@@ -5,9 +5,11 @@
 // scene-activation phase of the next frame: in single mode every object of the loaded scenes that is not
 // kept across loads is destroyed first, then the new scene's objects are created in file order. A file
 // that fails to load is reported with its file, object path and field, and nothing of it is loaded: the
-// current scenes stay as they are. Keys that name nothing (a misspelt field) are errors too, and so are a
-// file larger than the data-file limit, nesting deeper than the load limits (reflect.h) and a template
-// that contains itself.
+// current scenes stay as they are. An asynchronous load prepares its scene over several frames first
+// (reading, asset loading, building and GPU warm-up in slices; scene_preparation.h) and activates it in
+// the frame after the preparation ends; its progress runs from 0 to 0.9 meanwhile. Keys that name nothing (a
+// misspelt field) are errors too, and so are a file larger than the data-file limit, nesting deeper than the
+// load limits (reflect.h) and a template that contains itself.
 //
 // File format (JSON):
 //   { "objects": [ { "name": "Camera", "id": "cam", "tag": "MainCamera", "layer": 0, "active": true,
@@ -31,12 +33,15 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/events.h"
 #include "engine/core/object.h"
 
 namespace Engine {
 
 class GameObject;
+class ScenePreparation;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -110,6 +115,8 @@ public:
     // load would build them; a broken text throws a LoadError naming `file`, and nothing of it remains.
     // SceneBuilder::Attach adds the roots to a scene, SceneBuilder::Discard frees them. Needs a Runtime.
     static std::vector<GameObject*> BuildSceneText(std::string_view text, const std::string& file);
+    // The same from the parsed file.
+    static std::vector<GameObject*> BuildSceneJson(const nlohmann::json& scene, const std::string& file);
 
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
     static Event<Scene*>& sceneUnloaded();
@@ -128,6 +135,7 @@ private:
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> operation;
         int64_t frameRequested;
+        std::shared_ptr<ScenePreparation> preparation;  // asynchronous loads
     };
     Scene* NewScene(const std::string& name);
     bool Load(const Request& request);

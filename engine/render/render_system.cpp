@@ -7,11 +7,11 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gpu/display.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/gl_context.h"
 #include "engine/gpu/gpu_device.h"
 #include "engine/gpu/screen.h"
 #include "engine/render/camera.h"
-#include "engine/gpu/frame_stats.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_buffers.h"
 #include "engine/render/primitives.h"
@@ -212,6 +212,45 @@ void RenderSystem::RenderFrame() {
     for (auto& o : overlays) o.overlay(Screen::width(), Screen::height());
     GpuDevice::Unbind();
     FrameStats::EndFrame();
+}
+
+namespace {
+// A target of the frame's formats (RGBA8, depth and stencil) for warm-up draws, per GL context.
+uint32_t WarmFramebuffer() {
+    static GpuTarget target;
+    static uint64_t generation = 0;
+    if (target.framebuffer && generation != GlContext::Generation()) target = {};  // a context that is gone
+    if (!target.framebuffer) {
+        if (!GpuDevice::CreateTarget(target, 4, 4, true, GpuFilter::Linear)) return 0;
+        generation = GlContext::Generation();
+    }
+    return target.framebuffer;
+}
+}  // namespace
+
+void RenderSystem::WarmDraw(Renderer& renderer) {
+    if (!GlContext::IsCurrent()) return;
+    DrawItem item{&renderer, nullptr, Mat4::Identity, 0.0f, {}, false};
+    if (auto* sr = GameObject::ComponentAs<SpriteRenderer>(&renderer)) {
+        if (!SpriteItem(*sr, item)) return;
+    } else {
+        item.mesh = renderer.drawnMesh();
+        if (!item.mesh) return;
+    }
+    const uint32_t framebuffer = WarmFramebuffer();
+    if (!framebuffer) return;
+    GpuDevice::BindFramebuffer(framebuffer);
+    GpuDevice::SetViewport(0, 0, 4, 4);
+    GpuDevice::SetScissor(0, 0, -1, -1);
+    GpuDevice::Clear(true, 0, 0, 0, 1, true);
+    FrameShared f;
+    f.view = f.proj = f.vp = Mat4::Identity;
+    f.stamp = ++gPassStamp;
+    DrawItemNow(item, f, false);
+    if (!renderer.isSorted2D()) DrawItemNow(item, f, true);
+    GpuDevice::SetState({GpuBlend::Off, true, true, false});
+    GpuDevice::Unbind();
+    GpuDevice::BindFramebuffer(GpuDevice::FrameFramebuffer());
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

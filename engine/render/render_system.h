@@ -26,6 +26,7 @@
 namespace Engine {
 
 class Camera;
+class Renderer;
 
 struct RenderContext {
     Camera* camera = nullptr;
@@ -57,6 +58,12 @@ public:
     void RenderCamera(Camera& camera);
     // Draws the whole frame now (cameras and overlays) without presenting; for screenshots.
     void RenderFrame();
+
+    // ---- for scene warm-up (scene_warmup.cpp) ----
+    // Draws `renderer` once, as a camera would, into a small target of the frame's formats, so that
+    // what its first real draw needs (buffers, textures, the compiled shader set-up) exists already.
+    // Works on detached and inactive objects; nothing without a GL context.
+    static void WarmDraw(Renderer& renderer);
 
 private:
     struct Hook {

@@ -2,12 +2,14 @@
 // never quits by itself; on the menu at rest it asks, and only the question's quit button leaves the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_preparation.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -36,6 +38,7 @@ protected:
         Frames(60, kDt);  // past the grace of any earlier opening
     }
     void TearDown() override {
+        Engine::ScenePreparation::SetSliceSeconds(Engine::ScenePreparation::kDefaultSliceSeconds);
         Engine::Application::ResetQuitRequest();
         EngineTest::TearDown();
     }
@@ -54,14 +57,22 @@ protected:
 
 TEST_F(BackKey, NeverQuitsWhileTheCurtainRunsNorJustAfterItOpened) {
     ASSERT_FALSE(curtain->loading);
+    // The level is prepared a step a frame, so that presses land while its loading is sliced.
+    Engine::ScenePreparation::SetSliceSeconds(0);
     curtain->LoadSceneByName_Transition("Forest");  // Play tapped: the menu is still shown for a while
+    int pressesWhilePreparing = 0;
     while (curtain->loading) {
+        const bool closed = std::find(steps.begin(), steps.end(), Step::Closed) != steps.end();
+        if (closed && !Engine::SceneManager::IsSceneLoaded("Forest")) ++pressesWhilePreparing;
         PressKey("escape", kDt);
         ASSERT_FALSE(Quit()) << "back during the change into the level, after " << steps.size() << " steps";
         ASSERT_EQ(Question(), nullptr) << "asked during the change into the level";
     }
+    Engine::ScenePreparation::SetSliceSeconds(Engine::ScenePreparation::kDefaultSliceSeconds);
+    EXPECT_GE(pressesWhilePreparing, 3) << "presses while the level was still being prepared";
     const std::vector<Step> all{Step::Closing, Step::Closed, Step::Loaded, Step::Opening, Step::Open};
     EXPECT_EQ(steps, all);
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Forest");
 
     steps.clear();
     curtain->LoadSceneByName_Transition("Menu");  // home: the menu comes while the curtain is closed

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_preparation.h"
 #include "recorder.h"
 #include "support/engine_fixture.h"
 
@@ -88,6 +89,96 @@ TEST_F(Scenes, AsyncLoadReportsProgressAndNotifies) {
     SceneManager::sceneUnloaded().RemoveKey(&key);
 }
 
+// What a prepared load needs from a scene: its templates (loaded a frame each ahead), its plain objects.
+class PreparedScenes : public Scenes {
+protected:
+    void SetUp() override {
+        Scenes::SetUp();
+        ScenePreparation::SetSliceSeconds(0);  // one step per frame
+        Resources::RegisterText("templates/PrepA", R"({"object": {"name": "PA",
+          "components": [{"type": "Recorder", "label": "ta"}]}})");
+        Resources::RegisterText("templates/PrepB", R"({"object": {"name": "PB", "children": [
+          {"name": "Kid", "components": [{"type": "Recorder", "label": "tb"}]}]}})");
+        SceneManager::RegisterSceneText("P", R"({"objects": [
+          {"template": "templates/PrepA", "name": "A1"},
+          {"template": "templates/PrepB", "name": "B1"},
+          {"template": "templates/PrepA", "name": "A2"},
+          {"name": "Plain", "components": [{"type": "Recorder", "label": "p", "other": "#b1"}]},
+          {"name": "Marker", "id": "b1"}]})");
+        SceneManager::LoadScene("B");
+        Frame();
+        g_events.clear();
+    }
+    void TearDown() override {
+        ScenePreparation::SetSliceSeconds(ScenePreparation::kDefaultSliceSeconds);
+        Scenes::TearDown();
+    }
+    static int Count(const std::string& event) {
+        return static_cast<int>(std::count(g_events.begin(), g_events.end(), event));
+    }
+};
+
+TEST_F(PreparedScenes, AsyncLoadPreparesOverFramesWhileTheOldSceneRunsThenActivatesWhole) {
+    auto op = SceneManager::LoadSceneAsync("P");
+    int frames = 0;
+    float progress = 0.0f;
+    while (!op->isDone() && frames < 50) {
+        Frame();
+        ++frames;
+        if (op->isDone()) break;
+        EXPECT_GE(op->progress(), progress);
+        EXPECT_LT(op->progress(), 0.9f + 1e-6f);
+        progress = op->progress();
+        EXPECT_NE(GameObject::Find("B"), nullptr) << "the old scene runs on, frame " << frames;
+        EXPECT_EQ(GameObject::Find("A1"), nullptr) << "nothing of the new scene is out, frame " << frames;
+        EXPECT_EQ(Count("ta.create") + Count("tb.create") + Count("p.create"), 0) << "frame " << frames;
+        EXPECT_GT(Count("b.update"), 0);
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed());
+    EXPECT_GE(frames, 4) << "read, two templates, build: a step each";
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+    ASSERT_NE(GameObject::Find("A1"), nullptr);
+    ASSERT_NE(GameObject::Find("A2"), nullptr);
+    ASSERT_NE(GameObject::Find("B1"), nullptr);
+    GameObject* plain = GameObject::Find("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetComponent<Recorder>()->other.Get(), GameObject::Find("Marker"));
+    EXPECT_EQ(Count("ta.create"), 2);
+    EXPECT_EQ(Count("tb.create"), 1);
+    EXPECT_EQ(Count("p.create"), 1);
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("P"));
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+}
+
+TEST_F(PreparedScenes, AHeldActivationAndAnEndedRuntimeLeaveNothingBehind) {
+    auto held = SceneManager::LoadSceneAsync("P");
+    held->allowSceneActivation = false;
+    Frames(20);
+    EXPECT_FLOAT_EQ(held->progress(), 0.9f) << "prepared, waiting to activate";
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("P"));
+    EXPECT_EQ(Count("ta.create"), 0);
+    // A load asked at once meanwhile goes first, as before; the held one replaces it when let go.
+    SceneManager::LoadScene("A");
+    Frame();
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("A"));
+    held->allowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(SceneManager::IsSceneLoaded("P"));
+    EXPECT_FALSE(SceneManager::IsSceneLoaded("A"));
+
+    // The runtime ends half-way through another preparation: its built objects go without waking.
+    g_events.clear();
+    SceneManager::LoadSceneAsync("B");
+    SceneManager::RegisterSceneText("P2",
+                                    R"({"objects": [{"template": "templates/PrepA", "name": "Late"}]})");
+    SceneManager::LoadSceneAsync("P2");
+    Frames(3);
+    runtime.reset();
+    EXPECT_EQ(Count("ta.create"), 0) << "the abandoned scene's objects never woke";
+    runtime = std::make_unique<Runtime>();
+}
+
 TEST_F(Scenes, BrokenFileNamesFileObjectAndFieldAndLoadsNothing) {
     SceneManager::LoadScene("B");
     Frame();
@@ -120,17 +211,32 @@ TEST_F(Scenes, LoadErrorsTable) {
         {R"({"objects": [{"name": "X", "position": [1, 2]}]})", "field \"position\""},
         {R"({"objects": [{"name": "X", "layer": "Nowhere"}]})", "unknown layer"},
         {R"({"objects": [{"template": "templates/Missing"}]})", "cannot load template"},
+        {R"({"objects": [{"name": "Outer", "children": [{"template": "templates/Broken"}]}]})",
+         "templates/Broken.json: object \"T/Kid\", field \"Recorder.value\""},
     };
+    Resources::RegisterText("templates/Broken", R"({"object": {"name": "T", "children": [
+      {"name": "Kid", "components": [{"type": "Recorder", "value": "seven"}]}]}})");
+    // An asynchronous load prepares over several frames (one step each here) and must fail the same way.
+    ScenePreparation::SetSliceSeconds(0);
     int i = 0;
-    for (const Case& c : cases) {
-        std::string name = "Broken" + std::to_string(i++);
-        SceneManager::RegisterSceneText(name, c.text);
-        log.Clear();
-        SceneManager::LoadScene(name);
-        Frame();
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << c.text;
-        EXPECT_FALSE(SceneManager::IsSceneLoaded(name));
-    }
+    for (const bool async : {false, true})
+        for (const Case& c : cases) {
+            std::string name = "Broken" + std::to_string(i++);
+            SceneManager::RegisterSceneText(name, c.text);
+            log.Clear();
+            if (async) {
+                auto op = SceneManager::LoadSceneAsync(name);
+                for (int frame = 0; frame < 20 && !op->isDone(); ++frame) Frame();
+                EXPECT_TRUE(op->isDone() && op->failed()) << c.text;
+            } else {
+                SceneManager::LoadScene(name);
+                Frame();
+            }
+            EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << (async ? "async: " : "") << c.text;
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << (async ? "async: " : "") << c.text;
+            EXPECT_FALSE(SceneManager::IsSceneLoaded(name));
+        }
+    ScenePreparation::SetSliceSeconds(ScenePreparation::kDefaultSliceSeconds);
     SceneManager::LoadScene("Nope");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Nope' couldn't be loaded because it does not exist"));
 }
