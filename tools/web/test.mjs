@@ -257,7 +257,52 @@ const tests = [
       throw new Error(`after the reload the part is (${rgb(now)}), painted it was (${rgb(after)})`);
     return `${world}: still (${rgb(now)})`;
   }],
+  ['the first frame comes within 3 s of the page load', async (page) => {
+    // The runner has just loaded the page in a fresh browser context: nothing cached, nothing stored.
+    const ms = await waitFor(page, 'the first frame', () => page.evaluate(() => window.worbelFirstFrame), 30);
+    if (ms > 3000) throw new Error(`the first frame came ${(ms / 1000).toFixed(2)} s after the page load`);
+    return `after ${(ms / 1000).toFixed(2)} s`;
+  }],
+  ['the autoplay of every world completes', async (page, errors) => {
+    await page.goto('about:blank');  // the runner's page would share the machine with the autoplay
+    const worlds = ['Forest', 'Underwater', 'Farm', 'Candy'];
+    const results = await Promise.all(worlds.map((world) => autoplay(world, errors)));
+    const fps = results.map((r) => `${r.world} ${r.frames} frames ${r.fps.toFixed(1)}/s ${r.frameMs.toFixed(1)} ms`);
+    return `at 1280x720, side by side: ${fps.join(', ')}`;
+  }],
 ];
+
+// Plays a world with the game's own autoplay (index.html?autoplay=World) in a page of its own, at the
+// desktop autoplay's default size, and waits for its end; fails with the autoplay's reason, or when no
+// milestone has come for two minutes.
+async function autoplay(world, errors) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(`${world}: ${e.message}`));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(`${world}: ${m.text()}`); });
+    await page.goto(`${url}?autoplay=${world}`);
+    const state = () => page.evaluate(() => window.worbelAutoplayState && window.worbelAutoplayState());
+    let seen = -1, since = Date.now(), s;
+    for (;;) {
+      s = await state();
+      if (s && (s.state === 'passed' || s.state === 'failed')) break;
+      if (s && s.milestones !== seen) { seen = s.milestones; since = Date.now(); }
+      if (Date.now() - since > 120000)
+        throw new Error(`${world}: no milestone for 2 minutes; the last: ${s ? s.last || s.state : 'none'}`);
+      await page.waitForTimeout(1000);
+    }
+    if (s.state !== 'passed') throw new Error(`${world}: the autoplay failed: ${s.error}`);
+    const [played] = s.worlds;
+    if (s.worlds.length !== 1 || played.world !== world || !played.photo)
+      throw new Error(`${world}: the autoplay reports ${JSON.stringify(s.worlds)}`);
+    if (!(await page.evaluate((path) => Module.FS.analyzePath(path).exists, played.photo)))
+      throw new Error(`${world}: the photo ${played.photo} is not in the page's file system`);
+    return { world, frames: s.frames, fps: s.frames / s.wallSeconds, frameMs: (1000 * s.stepSeconds) / s.frames };
+  } finally {
+    await context.close();
+  }
+}
 
 const rgb = (c) => c.map((v) => Math.round(v)).join(',');
 // How far apart two colours' shares of red, green and blue are, whatever their brightness.
