@@ -265,23 +265,22 @@ const tests = [
   }],
   ['the autoplay of every world completes', async (page, errors) => {
     await page.goto('about:blank');  // the runner's page would share the machine with the autoplay
-    const worlds = ['Forest', 'Underwater', 'Farm', 'Candy'];
-    const results = await Promise.all(worlds.map((world) => autoplay(world, errors)));
-    const fps = results.map((r) => `${r.world} ${r.frames} frames ${r.fps.toFixed(1)}/s ${r.frameMs.toFixed(1)} ms`);
-    return `at 1280x720, side by side: ${fps.join(', ')}`;
+    const r = await autoplay(['Forest', 'Underwater', 'Farm', 'Candy'], errors);
+    return `${r.frames} frames at 1280x720, ${r.fps.toFixed(1)} frames/s, ` +
+      `${r.frameMs.toFixed(1)} ms of each in the game's step`;
   }],
 ];
 
-// Plays a world with the game's own autoplay (index.html?autoplay=World) in a page of its own, at the
+// Plays the worlds with the game's own autoplay (index.html?autoplay=...) in a page of its own, at the
 // desktop autoplay's default size, and waits for its end; fails with the autoplay's reason, or when no
-// milestone has come for two minutes.
-async function autoplay(world, errors) {
+// milestone has come for two minutes. Every world must end with a photo in the page's file system.
+async function autoplay(worlds, errors) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   try {
     const page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(`${world}: ${e.message}`));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(`${world}: ${m.text()}`); });
-    await page.goto(`${url}?autoplay=${world}`);
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(`${url}?autoplay=${worlds.join(',')}`);
     const state = () => page.evaluate(() => window.worbelAutoplayState && window.worbelAutoplayState());
     let seen = -1, since = Date.now(), s;
     for (;;) {
@@ -289,16 +288,16 @@ async function autoplay(world, errors) {
       if (s && (s.state === 'passed' || s.state === 'failed')) break;
       if (s && s.milestones !== seen) { seen = s.milestones; since = Date.now(); }
       if (Date.now() - since > 120000)
-        throw new Error(`${world}: no milestone for 2 minutes; the last: ${s ? s.last || s.state : 'none'}`);
+        throw new Error(`no autoplay milestone for 2 minutes; the last: ${s ? s.last || s.state : 'none'}`);
       await page.waitForTimeout(1000);
     }
-    if (s.state !== 'passed') throw new Error(`${world}: the autoplay failed: ${s.error}`);
-    const [played] = s.worlds;
-    if (s.worlds.length !== 1 || played.world !== world || !played.photo)
-      throw new Error(`${world}: the autoplay reports ${JSON.stringify(s.worlds)}`);
-    if (!(await page.evaluate((path) => Module.FS.analyzePath(path).exists, played.photo)))
-      throw new Error(`${world}: the photo ${played.photo} is not in the page's file system`);
-    return { world, frames: s.frames, fps: s.frames / s.wallSeconds, frameMs: (1000 * s.stepSeconds) / s.frames };
+    if (s.state !== 'passed') throw new Error(`the autoplay failed: ${s.error}`);
+    const played = s.worlds.map((w) => w.world);
+    if (played.join() !== worlds.join()) throw new Error(`the autoplay played ${played.join()}`);
+    for (const w of s.worlds)
+      if (!w.photo || !(await page.evaluate((path) => Module.FS.analyzePath(path).exists, w.photo)))
+        throw new Error(`${w.world}: its photo "${w.photo}" is not in the page's file system`);
+    return { frames: s.frames, fps: s.frames / s.wallSeconds, frameMs: (1000 * s.stepSeconds) / s.frames };
   } finally {
     await context.close();
   }
