@@ -84,8 +84,7 @@ bool StartWebAutoplayFromAddress() {
     if (!worlds) return false;
     const std::string asked(worlds);
     std::free(worlds);
-    Start(asked);
-    return true;  // also when it failed: the state says why, and the game stays on its start-up scene
+    return Start(asked);  // a request that cannot start: the state says why, and the game starts as usual
 }
 
 bool StepWebAutoplay() {

@@ -9,8 +9,8 @@
 
 namespace StudioWorbel::WorbelColors::App {
 
-// At the game's start: plays the worlds the page's address asks for; false when it asks for none (the
-// game then loads its start-up scene itself).
+// At the game's start: plays the worlds the page's address asks for; false when it asks for none or the
+// request is wrong (the game then loads its start-up scene itself).
 bool StartWebAutoplayFromAddress();
 
 // Steps one frame of a running autoplay; false when none is running (the loop steps the game itself).

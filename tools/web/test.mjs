@@ -264,6 +264,12 @@ const tests = [
     return `after ${(ms / 1000).toFixed(2)} s`;
   }],
   ['the autoplay of every world completes', async (page, errors) => {
+    // A wrong request says why, and the game starts as usual.
+    await page.goto(`${url}?autoplay=Nowhere`);
+    await toMenu(page);
+    const wrong = await page.evaluate(() => window.worbelAutoplayState());
+    if (wrong.state !== 'failed' || !wrong.error.includes('unknown world "Nowhere"'))
+      throw new Error(`?autoplay=Nowhere: ${JSON.stringify(wrong)}`);
     await page.goto('about:blank');  // the runner's page would share the machine with the autoplay
     const r = await autoplay(['Forest', 'Underwater', 'Farm', 'Candy'], errors);
     return `${r.frames} frames at 1280x720, ${r.fps.toFixed(1)} frames/s, ` +
