@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "app/scene_probe.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/gpu/frame_stats.h"
 #include "engine/gpu/screen.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
-#include "engine/gpu/frame_stats.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -146,6 +147,29 @@ struct Autoplay::Failure {
     std::string message;
 };
 
+// What the play awaits: a number of frames, or a condition within a budget of game time. It lives in the
+// awaiting step's frame; the driver checks it after each frame and resumes the step once it is over.
+struct Autoplay::Wait {
+    Autoplay* play;
+    int frames = 0;  // frames still to step; a condition when `done` is set
+    std::function<bool()> done;
+    double until = 0.0;  // game seconds
+    float seconds = 0.0f;
+    std::string what;
+    bool fails = true;  // a budget that runs out fails the play; else the wait ends unmet (Within)
+    bool met = false;
+
+    bool await_ready() {
+        met = done ? done() : frames <= 0;
+        return met;
+    }
+    void await_suspend(std::coroutine_handle<> step) {
+        play->wait_ = this;
+        play->resume_ = step;
+    }
+    bool await_resume() const { return met; }
+};
+
 Autoplay::Autoplay(Engine::Runtime& runtime, AutoplayOptions options)
     : runtime_(runtime), options_(std::move(options)) {
     milestones_ = std::make_unique<MilestoneLog>(options_.progress, options_.outDir);
@@ -164,38 +188,26 @@ int64_t FrameCostShare(std::vector<int64_t> costs, double share) {
     return costs[index];
 }
 
+PlayStep Autoplay::Main() {
+    PLAY_AWAIT(Boot());
+    for (const std::string& world : options_.worlds) {
+        worlds_.push_back(WorldResult{.world = world});
+        const int before = frames_;
+        PLAY_AWAIT(PlayWorld(world));
+        worlds_.back().frames = frames_ - before;
+    }
+}
+
 AutoplayResult Autoplay::Run() {
-    AutoplayResult result;
-    const double start = WallNow();
-    try {
-        Boot();
-        for (const std::string& world : options_.worlds) {
-            worlds_.push_back(WorldResult{.world = world});
-            const int before = frames_;
-            PlayWorld(world);
-            worlds_.back().frames = frames_ - before;
-        }
-        result.ok = true;
-    } catch (const Failure& f) {
-        result.error = f.message;
+    Start();
+    while (Advance(NextDelta())) {
     }
-    if (!result.ok && !worlds_.empty() && phases_) worlds_.back().phases = phases_->record();
-    std::string shotError;
-    if (!milestones_->Finish(shotError) && result.ok) {
-        result.ok = false;
-        result.error = shotError;
-    }
-    phases_.reset();
-    result.worlds = worlds_;
-    result.frames = frames_;
-    result.gameSeconds = gameSeconds_;
-    result.wallSeconds = WallNow() - start;
-    return result;
+    return result_;
 }
 
 // ---- the start screen and the menu ----
 
-void Autoplay::Boot() {
+PlayStep Autoplay::Boot() {
     std::vector<std::string> scenes{"Boot", "Menu"};
     scenes.insert(scenes.end(), options_.worlds.begin(), options_.worlds.end());
     for (const std::string& scene : scenes)
@@ -203,21 +215,21 @@ void Autoplay::Boot() {
             Fail("missing asset: scene \"" + scene + "\" (" + Engine::Application::AssetsPath() + "/scenes/" +
                  scene + ".json)");
     Engine::SceneManager::LoadScene("Boot");
-    WaitUntil([] { return ActiveSceneName() == "Boot"; }, 5.0f, "the start-up scene to load");
-    WaitFrames(12);
+    PLAY_AWAIT(WaitUntil([] { return ActiveSceneName() == "Boot"; }, 5.0f, "the start-up scene to load"));
+    PLAY_AWAIT(WaitFrames(12));
     Reach("", "boot", "start-up loader");
-    WaitUntil([] { return ActiveSceneName() == "Menu" && Menu(); }, 30.0f,
-              "the start-up loader to open the menu");
-    WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
-              "the menu to take taps (curtain open)");
+    PLAY_AWAIT(WaitUntil([] { return ActiveSceneName() == "Menu" && Menu(); }, 30.0f,
+                         "the start-up loader to open the menu"));
+    PLAY_AWAIT(WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
+                         "the menu to take taps (curtain open)"));
     // A child waits for the start-up picture to fade before tapping; so does the menu's screenshot.
-    WaitUntil(
+    PLAY_AWAIT(WaitUntil(
         [] {
             const Engine::GameObject* loader = FindObject("Loader");
             const Engine::CanvasGroup* fade = loader ? loader->GetComponent<Engine::CanvasGroup>() : nullptr;
             return !loader || !loader->activeInHierarchy() || !fade || fade->alpha < 0.01f;
         },
-        15.0f, "the start-up loader to fade out");
+        15.0f, "the start-up loader to fade out"));
     // Only now: the game mode finds the menu's curtain when it is first created, and watching phases
     // earlier would create it in the start-up scene, where there is no curtain to find.
     phases_ = std::make_unique<PhaseWatch>();
@@ -226,22 +238,22 @@ void Autoplay::Boot() {
               std::to_string(Menu()->levelsOrder.size()));
 }
 
-void Autoplay::PlayWorld(const std::string& world) {
-    OpenWorld(world);
-    ColourLevel(worlds_.back());
-    FinalView(worlds_.back());
+PlayStep Autoplay::PlayWorld(std::string world) {
+    PLAY_AWAIT(OpenWorld(world));
+    PLAY_AWAIT(ColourLevel(worlds_.back()));
+    PLAY_AWAIT(FinalView(worlds_.back()));
     worlds_.back().phases = phases_->record();
-    GoHome(world);
+    PLAY_AWAIT(GoHome(world));
 }
 
-void Autoplay::OpenWorld(const std::string& world) {
+PlayStep Autoplay::OpenWorld(std::string world) {
     // A pop-up for the grown-ups (a rating request that fell due) is closed as a child would: with back.
     if (!StudioWorbel::Tools::PopUpBase::Shown().empty()) {
         Engine::InputInjector::KeyDown("escape");
-        Frame();
+        PLAY_AWAIT(WaitFrames(1));
         Engine::InputInjector::KeyUp("escape");
-        WaitUntil([] { return StudioWorbel::Tools::PopUpBase::Shown().empty(); }, 3.0f,
-                  "the grown-ups' pop-up to close on the back key");
+        PLAY_AWAIT(WaitUntil([] { return StudioWorbel::Tools::PopUpBase::Shown().empty(); }, 3.0f,
+                             "the grown-ups' pop-up to close on the back key"));
     }
     MenuFoldUnfold* menu = Menu();
     if (!menu) Fail("no menu (MenuFoldUnfold) in scene \"" + ActiveSceneName() + "\"");
@@ -262,17 +274,17 @@ void Autoplay::OpenWorld(const std::string& world) {
         turns.assign(static_cast<size_t>(n - right), "ArrowLeft");
     for (const std::string& arrow : turns) {
         const int from = Menu()->current;
-        TapControl(arrow, [arrow] { return FindObject(arrow); });
-        WaitUntil([from] { return Menu() && Menu()->current != from; }, 3.0f,
-                  "the page to turn after " + arrow);
+        PLAY_AWAIT(TapControl(arrow, [arrow] { return FindObject(arrow); }));
+        PLAY_AWAIT(WaitUntil([from] { return Menu() && Menu()->current != from; }, 3.0f,
+                             "the page to turn after " + arrow));
     }
     auto playButton = [world]() -> GameObject* {
         for (LoadLevel* l : FindAll<LoadLevel>())
             if (l->scene == world) return l->gameObject();
         return nullptr;
     };
-    WaitUntil([&] { return UiTapPoint(playButton()).has_value(); }, 8.0f,
-              "the play button of " + world + " to unfold");
+    PLAY_AWAIT(WaitUntil([&] { return UiTapPoint(playButton()).has_value(); }, 8.0f,
+                         "the play button of " + world + " to unfold"));
     Reach(world, "menu-page", std::to_string(turns.size()) + " page turn(s)");
 
     // A decoration of the page floods with a new colour when tapped, once the page has unfolded (before
@@ -285,14 +297,15 @@ void Autoplay::OpenWorld(const std::string& world) {
             if (!om->isTouchable) continue;
             GameObject* go = om->gameObject();
             const Engine::Ref<ObjectMenu> ref(om);
-            WaitUntil([ref] { return !ref.Get() || ref->Enabled(); }, 3.0f,
-                      "the page of " + world + " to unfold under " + go->name());
+            PLAY_AWAIT(WaitUntil([ref] { return !ref.Get() || ref->Enabled(); }, 3.0f,
+                                 "the page of " + world + " to unfold under " + go->name()));
             auto p =
                 SceneTapPoint(om->rs(), [om](const Engine::Collider* c) { return Contains(om->c(), c); });
             if (!p) continue;
-            Tap(p->x, p->y);
+            PLAY_AWAIT(Tap(p->x, p->y));
             // One that does not flood is noted and the next one tried; none flooding fails the run.
-            if (!Within([om] { return om->running(); }, 2.0f)) {
+            auto flood = Within([om] { return om->running(); }, 2.0f);
+            if (!co_await flood) {
                 tried.push_back(go->name());
                 continue;
             }
@@ -307,27 +320,26 @@ void Autoplay::OpenWorld(const std::string& world) {
         Fail("no decoration of the page of " + world + " flooded when tapped" +
              (tried.empty() ? std::string(" (none in reach of a tap)") : " (tapped: " + names + ")"));
     }
-    WaitFrames(20);
+    PLAY_AWAIT(WaitFrames(20));
     Reach(world, "menu-tap", "decoration: " + decoration);
 
     phases_->Begin();
-    TapControl("play button of " + world, playButton);
+    PLAY_AWAIT(TapControl("play button of " + world, playButton));
 }
 
 // ---- colouring ----
 
-void Autoplay::ColourLevel(WorldResult& result) {
+PlayStep Autoplay::ColourLevel(WorldResult& result) {
     const std::string world = result.world;
     double loadMs = 0.0;
     for (int guard = 0; ActiveSceneName() != world; ++guard) {
         if (guard > static_cast<int>(30.0f / options_.dt))
             Fail("the scene " + world + " never became active");
-        const double t0 = WallNow();
-        Frame();
-        loadMs = (WallNow() - t0) * 1000.0;
+        PLAY_AWAIT(WaitFrames(1));
+        loadMs = lastFrameMs_;
     }
     result.loadMs = loadMs;
-    WaitFrames(3);
+    PLAY_AWAIT(WaitFrames(3));
     Painter* painter = Painter::Existing();
     if (!painter) Fail("the level " + world + " has no painter");
     int offered = 0;
@@ -338,18 +350,19 @@ void Autoplay::ColourLevel(WorldResult& result) {
                   painter->enumeration.size(), loadMs);
     Reach(world, "level", detail);
     for (int index = 0;; ++index) {
-        WaitUntil([] { return CurrentState() == States::Paint || CurrentState() == States::EndStatic; },
-                  30.0f, "the camera to bring the next object (or the final view)");
+        PLAY_AWAIT(
+            WaitUntil([] { return CurrentState() == States::Paint || CurrentState() == States::EndStatic; },
+                      30.0f, "the camera to bring the next object (or the final view)"));
         if (CurrentState() == States::EndStatic) break;
         if (index >= 32) Fail("more than 32 objects offered: the colouring sequence does not end");
-        ColourObject(result, index);
+        PLAY_AWAIT(ColourObject(result, index));
     }
 }
 
-void Autoplay::ColourObject(WorldResult& result, int index) {
-    WaitUntil(
+PlayStep Autoplay::ColourObject(WorldResult& result, int index) {
+    PLAY_AWAIT(WaitUntil(
         [] { return !CurtainBusy() && ObjectColor::Current() && ObjectColor::Current()->WasActivated(); },
-        5.0f, "an object to be offered for painting (curtain open)");
+        5.0f, "an object to be offered for painting (curtain open)"));
     ObjectColor* object = ObjectColor::Current();
     const Engine::Ref<ObjectColor> objectRef(object);
     const std::string name = object->gameObject()->name();
@@ -371,28 +384,30 @@ void Autoplay::ColourObject(WorldResult& result, int index) {
         if (buttonOf(r.iprimary) && buttonOf(r.isecondary) && r.iprimary != r.isecondary) rules.push_back(&r);
     if (!rules.empty()) rule = rules[static_cast<size_t>(index) % rules.size()];
 
-    auto select = [&](const std::string& colour) {
+    // (Steps named here live in this step's frame, so what they refer to outlives them.)
+    auto select = [&](std::string colour) -> PlayStep {
         ColorButton* b = buttonOf(colour);
         const Engine::Ref<GameObject> go(b->gameObject());
-        TapControl("colour button " + colour, [go] { return go.Get(); });
-        WaitUntil([painter, colour] { return painter->selectedColor() == colour; }, 3.0f,
-                  "the painter to select " + colour);
+        PLAY_AWAIT(TapControl("colour button " + colour, [go] { return go.Get(); }));
+        PLAY_AWAIT(WaitUntil([painter, colour] { return painter->selectedColor() == colour; }, 3.0f,
+                             "the painter to select " + colour));
     };
-    auto paint = [&](PartTouch* part, const std::string& what) {
+    auto paint = [&](PartTouch* part, std::string what) -> PlayStep {
         const std::string partName = part->gameObject()->name();
         std::optional<Vec2> p;
-        WaitUntil(
+        PLAY_AWAIT(WaitUntil(
             [&] {
                 p = SceneTapPoint(part->rs(),
                                   [part](const Engine::Collider* c) { return Contains(part->c(), c); });
                 return p.has_value();
             },
-            3.0f, "a point of " + name + "/" + partName + " in reach of a tap");
+            3.0f, "a point of " + name + "/" + partName + " in reach of a tap"));
         const std::string before = part->actual;
-        Tap(p->x, p->y);
-        WaitUntil([part, before] { return part->running() || part->actual != before; }, 2.0f,
-                  name + "/" + partName + " to start filling with " + what);
-        WaitUntil([part] { return !part->running(); }, 6.0f, name + "/" + partName + " to finish filling");
+        PLAY_AWAIT(Tap(p->x, p->y));
+        PLAY_AWAIT(WaitUntil([part, before] { return part->running() || part->actual != before; }, 2.0f,
+                             name + "/" + partName + " to start filling with " + what));
+        PLAY_AWAIT(WaitUntil([part] { return !part->running(); }, 6.0f,
+                             name + "/" + partName + " to finish filling"));
     };
 
     std::string detail = name + ":";
@@ -402,10 +417,10 @@ void Autoplay::ColourObject(WorldResult& result, int index) {
         if (!part) continue;
         const std::string partName = part->gameObject()->name();
         if (i == 0 && rule) {
-            select(rule->iprimary);
-            paint(part, rule->iprimary);
-            select(rule->isecondary);
-            paint(part, rule->isecondary + " over " + rule->iprimary);
+            PLAY_AWAIT(select(rule->iprimary));
+            PLAY_AWAIT(paint(part, rule->iprimary));
+            PLAY_AWAIT(select(rule->isecondary));
+            PLAY_AWAIT(paint(part, rule->isecondary + " over " + rule->iprimary));
             if (part->actual != rule->iresult)
                 Fail("mixing on " + name + "/" + partName + ": " + rule->isecondary + " over " +
                      rule->iprimary + " gave " + part->actual + ", not " + rule->iresult);
@@ -415,8 +430,8 @@ void Autoplay::ColourObject(WorldResult& result, int index) {
                 " " + partName + " " + part->actual + " (" + rule->iprimary + "+" + rule->isecondary + ")";
         } else {
             const std::string colour = buttons[choice_++ % buttons.size()]->colorToUse;
-            select(colour);
-            paint(part, colour);
+            PLAY_AWAIT(select(colour));
+            PLAY_AWAIT(paint(part, colour));
             detail += " " + partName + " " + part->actual;
         }
         if (part->actual == painter->bColor)
@@ -425,69 +440,70 @@ void Autoplay::ColourObject(WorldResult& result, int index) {
     }
     result.objects.push_back(name);
     Reach(result.world, "painted", detail);
-    if (index == 0) VisitMixingPanel(result.world);
+    if (index == 0) PLAY_AWAIT(VisitMixingPanel(result.world));
 
     auto finish = []() -> GameObject* {
         auto ends = FindAll<PaintEnd>();
         return ends.empty() ? nullptr : ends.front()->gameObject();
     };
     // The button takes a press only once the object has been paintable for a while.
-    WaitUntil(
+    PLAY_AWAIT(WaitUntil(
         [] {
             auto ends = FindAll<PaintEnd>();
             return !ends.empty() && ends.front()->Ready();
         },
-        3.0f, "the finish button to take a press for " + name);
-    TapControl("finish button", finish);
-    WaitUntil([objectRef] { return !objectRef.Get() || objectRef->IsFinished(); }, 3.0f,
-              "the finish button to end " + name + "'s turn");
-    WaitFrames(6);
+        3.0f, "the finish button to take a press for " + name));
+    PLAY_AWAIT(TapControl("finish button", finish));
+    PLAY_AWAIT(WaitUntil([objectRef] { return !objectRef.Get() || objectRef->IsFinished(); }, 3.0f,
+                         "the finish button to end " + name + "'s turn"));
+    PLAY_AWAIT(WaitFrames(6));
     ObjectColor* next = ObjectColor::Current();
     Reach(
         result.world, "finished",
         name + (next && next != object ? ", next " + next->gameObject()->name() : ", on to the final view"));
 }
 
-void Autoplay::VisitMixingPanel(const std::string& world) {
-    if (!FindObject("MixButton")) return;  // a palette without a mixing panel
+PlayStep Autoplay::VisitMixingPanel(std::string world) {
+    if (!FindObject("MixButton")) co_return;  // a palette without a mixing panel
     auto mixer = [] {
         auto panels = FindAll<ColorMix>();
         return panels.empty() ? nullptr : panels.front();
     };
-    TapControl("mixing panel button", [] { return FindObject("MixButton"); });
-    WaitUntil([&] { return mixer() && UiTapPoint(FindObject("MixClose")); }, 3.0f,
-              "the mixing panel to open");
-    WaitStill(mixer()->gameObject(), 3.0f, "the mixing panel to finish opening");
+    PLAY_AWAIT(TapControl("mixing panel button", [] { return FindObject("MixButton"); }));
+    PLAY_AWAIT(WaitUntil([&] { return mixer() && UiTapPoint(FindObject("MixClose")); }, 3.0f,
+                         "the mixing panel to open"));
+    PLAY_AWAIT(WaitStill(mixer()->gameObject(), 3.0f, "the mixing panel to finish opening"));
     int rows = 0;
     for (Engine::Transform* child : mixer()->transform()->children())
         if (child->gameObject()->activeInHierarchy() && child->gameObject()->GetComponent<Mixture>()) ++rows;
     Reach(world, "mixing-panel", std::to_string(rows) + " mixing rule(s) shown");
-    TapControl("mixing panel close button", [] { return FindObject("MixClose"); });
-    WaitUntil([&] { return !mixer(); }, 3.0f, "the mixing panel to close (it pauses the scene's touches)");
+    PLAY_AWAIT(TapControl("mixing panel close button", [] { return FindObject("MixClose"); }));
+    PLAY_AWAIT(WaitUntil([&] { return !mixer(); }, 3.0f,
+                         "the mixing panel to close (it pauses the scene's touches)"));
 }
 
 // ---- the final view ----
 
-void Autoplay::FinalView(WorldResult& result) {
+PlayStep Autoplay::FinalView(WorldResult& result) {
     const std::string world = result.world;
     Reactions* reactions = Reactions::Existing();
     if (!reactions) Fail("the final view of " + world + " has no reaction manager");
-    WaitFrames(15);  // the mode buttons slide in
+    PLAY_AWAIT(WaitFrames(15));  // the mode buttons slide in
     Reach(world, "final-view", std::to_string(result.objects.size()) + " objects coloured");
 
-    auto chooseMode = [&](Reactions::Actions action) {
+    auto chooseMode = [&](Reactions::Actions action) -> PlayStep {
         const std::string mode = Reactions::ActionName(action);
-        TapControl(mode + " mode button", [action]() -> GameObject* {
+        PLAY_AWAIT(TapControl(mode + " mode button", [action]() -> GameObject* {
             ReactionButton* b = ModeButton(action);
             return b ? b->gameObject() : nullptr;
-        });
-        WaitUntil(
+        }));
+        PLAY_AWAIT(WaitUntil(
             [action] { return Reactions::Existing() && Reactions::Existing()->CurrentAction() == action; },
-            3.0f, "mode " + mode);
+            3.0f, "mode " + mode));
     };
 
     // Touch every object that can react.
-    chooseMode(Reactions::Actions::Touch);
+    PLAY_AWAIT(chooseMode(Reactions::Actions::Touch));
     std::vector<GameObject*> targets;
     for (ObjectColor* o : FindAll<ObjectColor>()) targets.push_back(o->gameObject());
     for (ReactionTouch* r : FindAll<ReactionTouch>()) targets.push_back(r->gameObject());
@@ -499,11 +515,11 @@ void Autoplay::FinalView(WorldResult& result) {
         auto p = SceneTapPointOnColliders(
             colliders, [root](const Engine::Collider* c) { return c->transform()->root() == root; });
         if (!p) continue;
-        Tap(p->x, p->y);
-        WaitFrames(8);
+        PLAY_AWAIT(Tap(p->x, p->y));
+        PLAY_AWAIT(WaitFrames(8));
         ++tapped;
     }
-    WaitFrames(10);
+    PLAY_AWAIT(WaitFrames(10));
     for (size_t i = linesBefore; i < log_->Lines().size(); ++i)
         if (log_->Lines()[i].text.rfind("Reaction : Touch On ", 0) == 0) ++result.touchReactions;
     if (result.touchReactions == 0)
@@ -514,7 +530,7 @@ void Autoplay::FinalView(WorldResult& result) {
               std::to_string(targets.size()) + " objects");
 
     // Throw a ball into the scene, from a point not covered by the UI.
-    chooseMode(Reactions::Actions::Throw);
+    PLAY_AWAIT(chooseMode(Reactions::Actions::Throw));
     const float w = static_cast<float>(Engine::Screen::width()),
                 h = static_cast<float>(Engine::Screen::height());
     std::optional<Vec2> aim;
@@ -528,77 +544,178 @@ void Autoplay::FinalView(WorldResult& result) {
         }
     }
     if (!aim) Fail("the final view's UI covers every point to throw a ball at");
-    Tap(aim->x, aim->y);
-    WaitUntil([] { return !FindAll<PushPaper>().empty(); }, 3.0f, "a ball to be thrown");
-    WaitFrames(8);
+    PLAY_AWAIT(Tap(aim->x, aim->y));
+    PLAY_AWAIT(WaitUntil([] { return !FindAll<PushPaper>().empty(); }, 3.0f, "a ball to be thrown"));
+    PLAY_AWAIT(WaitFrames(8));
     Reach(world, "ball",
           "thrown at (" + std::to_string(static_cast<int>(aim->x)) + ", " +
               std::to_string(static_cast<int>(aim->y)) + ")");
 
     // A photo with the shutter of the photo controls.
-    chooseMode(Reactions::Actions::Camera);
+    PLAY_AWAIT(chooseMode(Reactions::Actions::Camera));
     Galerie* galerie = nullptr;
     for (Galerie* g : FindAll<Galerie>(true)) galerie = galerie ? galerie : g;
     if (!galerie) Fail("the final view of " + world + " has no gallery");
     const Engine::Ref<Galerie> galerieRef(galerie);
     const size_t photosBefore = galerie->img.size();
     const Engine::Ref<GameObject> controls(reactions->camera.Get());
-    TapControl("shutter", [controls]() -> GameObject* {
+    PLAY_AWAIT(TapControl("shutter", [controls]() -> GameObject* {
         if (!controls.Get()) return nullptr;
         auto* b = controls->GetComponentInChildren<Engine::Button>();
         return b ? b->gameObject() : nullptr;
-    });
-    WaitUntil(
+    }));
+    PLAY_AWAIT(WaitUntil(
         [galerieRef, photosBefore] { return galerieRef.Get() && galerieRef->img.size() > photosBefore; },
-        10.0f, "the photo to reach the album " + Galerie::AlbumPath());
+        10.0f, "the photo to reach the album " + Galerie::AlbumPath()));
     result.photo = galerie->img.back().imgPath;
     if (!std::filesystem::is_regular_file(result.photo))
         Fail("the album lists " + result.photo + ", which is no file");
     Reach(world, "photo", result.photo);
 
     // The gallery shows it.
-    chooseMode(Reactions::Actions::Viewer);
-    WaitUntil(
+    PLAY_AWAIT(chooseMode(Reactions::Actions::Viewer));
+    PLAY_AWAIT(WaitUntil(
         [galerieRef] {
             return galerieRef.Get() && galerieRef->GO_galerie.Get() &&
                    galerieRef->GO_galerie->activeInHierarchy();
         },
-        3.0f, "the gallery viewer to open");
-    WaitFrames(6);
+        3.0f, "the gallery viewer to open"));
+    PLAY_AWAIT(WaitFrames(6));
     Engine::RawImage* shown = galerie->rawImage.Get();
     Reach(world, "gallery",
           std::to_string(galerie->img.size()) + " photo(s) in the album; the viewer shows " +
               (shown && shown->texture.Get() ? shown->texture->name() : std::string("no photo")));
 }
 
-void Autoplay::GoHome(const std::string& world) {
-    TapControl("home button", []() -> GameObject* {
+PlayStep Autoplay::GoHome(std::string world) {
+    PLAY_AWAIT(TapControl("home button", []() -> GameObject* {
         auto homes = FindAll<ButtonHome>();
         return homes.empty() ? nullptr : homes.front()->gameObject();
-    });
-    WaitUntil([] { return ActiveSceneName() == "Menu" && Menu(); }, 30.0f,
-              "the home button to bring back the menu");
-    WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
-              "the menu to take taps again (curtain open)");
+    }));
+    PLAY_AWAIT(WaitUntil([] { return ActiveSceneName() == "Menu" && Menu(); }, 30.0f,
+                         "the home button to bring back the menu"));
+    PLAY_AWAIT(WaitUntil([] { return !CurtainBusy() && UiTapPoint(FindObject("ArrowRight")); }, 15.0f,
+                         "the menu to take taps again (curtain open)"));
     Reach(world, "home", "back in the menu");
 }
 
 // ---- frames and input ----
 
-void Autoplay::Frame() {
-    float dt = options_.dt;
-    if (options_.realtime) {
-        const int fps = Engine::Application::TargetFrameRate();
-        const double now = WallNow();
-        if (fps > 0 && lastFrameWall_ > 0.0) {
-            const double due = lastFrameWall_ + 1.0 / fps;
-            if (now < due) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+// ---- the driver ----
+
+Autoplay::Wait Autoplay::WaitFrames(int frames) {
+    return Wait{.play = this, .frames = frames};
+}
+
+Autoplay::Wait Autoplay::WaitUntil(std::function<bool()> done, float seconds, std::string what) {
+    return Wait{.play = this,
+                .done = std::move(done),
+                .until = gameSeconds_ + seconds,
+                .seconds = seconds,
+                .what = std::move(what)};
+}
+
+Autoplay::Wait Autoplay::Within(std::function<bool()> done, float seconds) {
+    return Wait{.play = this,
+                .done = std::move(done),
+                .until = gameSeconds_ + seconds,
+                .seconds = seconds,
+                .fails = false};
+}
+
+void Autoplay::Start() {
+    if (main_.Done() && !finished_ && !resume_) {
+        startWall_ = WallNow();
+        main_ = Main();
+        try {
+            main_.Resume();
+            if (main_.Done()) {
+                main_.RethrowError();
+                End("");
+            }
+        } catch (const Failure& f) {
+            End(f.message);
         }
-        const double start = WallNow();
-        dt = lastFrameWall_ > 0.0 ? static_cast<float>(std::min(0.25, start - lastFrameWall_)) : options_.dt;
-        lastFrameWall_ = start;
     }
+}
+
+bool Autoplay::Advance(float dt) {
+    if (finished_) return false;
+    try {
+        // A budget that ran out ends its wait before another frame is stepped.
+        while (wait_ && wait_->done && gameSeconds_ >= wait_->until) {
+            if (wait_->fails) {
+                char budget[32];
+                std::snprintf(budget, sizeof budget, "%.1f s", wait_->seconds);
+                Fail("stuck waiting for " + wait_->what + " (gave up after " + budget + ")");
+            }
+            wait_->met = false;
+            Continue();
+            if (finished_) return false;
+        }
+        Frame(dt);
+        if (wait_ && (wait_->done ? wait_->done() : --wait_->frames <= 0)) {
+            wait_->met = true;
+            Continue();
+        }
+    } catch (const Failure& f) {
+        End(f.message);
+    }
+    return !finished_;
+}
+
+void Autoplay::Continue() {
+    wait_ = nullptr;
+    PlayStep::Run(std::exchange(resume_, {}));
+    if (main_.Done()) {
+        main_.RethrowError();
+        End("");
+    }
+}
+
+void Autoplay::End(const std::string& error) {
+    wait_ = nullptr;
+    resume_ = {};
+    main_ = PlayStep();  // also the steps a failure left suspended
+    AutoplayResult& result = result_;
+    result.ok = error.empty();
+    result.error = error;
+    if (!result.ok && !worlds_.empty() && phases_) worlds_.back().phases = phases_->record();
+    std::string shotError;
+    if (!milestones_->Finish(shotError) && result.ok) {
+        result.ok = false;
+        result.error = shotError;
+    }
+    phases_.reset();
+    result.worlds = worlds_;
+    result.frames = frames_;
+    result.gameSeconds = gameSeconds_;
+    result.wallSeconds = WallNow() - startWall_;
+    result.stepSeconds = stepSeconds_;
+    finished_ = true;
+}
+
+float Autoplay::NextDelta() {
+    if (!options_.realtime) return options_.dt;
+    const int fps = Engine::Application::TargetFrameRate();
+    const double now = WallNow();
+    if (fps > 0 && lastFrameWall_ > 0.0) {
+        const double due = lastFrameWall_ + 1.0 / fps;
+        if (now < due) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    }
+    const double start = WallNow();
+    const float dt =
+        lastFrameWall_ > 0.0 ? static_cast<float>(std::min(0.25, start - lastFrameWall_)) : options_.dt;
+    lastFrameWall_ = start;
+    return dt;
+}
+
+void Autoplay::Frame(float dt) {
+    const double start = WallNow();
     runtime_.Step(dt);
+    const double took = WallNow() - start;
+    stepSeconds_ += took;
+    lastFrameMs_ = took * 1000.0;
     ++frames_;
     gameSeconds_ += dt;
     if (!worlds_.empty() && ActiveSceneName() == worlds_.back().world &&
@@ -616,11 +733,11 @@ void Autoplay::Frame() {
     if (runtime_.quitRequested() || Engine::Application::IsQuitRequested()) Fail("the game was closed");
 }
 
-void Autoplay::WaitStill(GameObject* object, float seconds, const std::string& what) {
+PlayStep Autoplay::WaitStill(GameObject* object, float seconds, std::string what) {
     const Engine::Ref<GameObject> ref(object);
     Engine::Mat4 last = object->transform()->localToWorldMatrix();
     int still = 0;
-    WaitUntil(
+    PLAY_AWAIT(WaitUntil(
         [&] {
             if (!ref.Get()) return true;
             const Engine::Mat4 now = ref->transform()->localToWorldMatrix();
@@ -628,48 +745,22 @@ void Autoplay::WaitStill(GameObject* object, float seconds, const std::string& w
             last = now;
             return still >= 4;
         },
-        seconds, what);
+        seconds, what));
 }
 
-void Autoplay::WaitFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Frame();
-}
-
-bool Autoplay::Within(const std::function<bool()>& done, float seconds) {
-    const double until = gameSeconds_ + seconds;
-    while (!done()) {
-        if (gameSeconds_ >= until) return false;
-        Frame();
-    }
-    return true;
-}
-
-void Autoplay::WaitUntil(const std::function<bool()>& done, float seconds, const std::string& what) {
-    const double until = gameSeconds_ + seconds;
-    while (!done()) {
-        if (gameSeconds_ >= until) {
-            char budget[32];
-            std::snprintf(budget, sizeof budget, "%.1f s", seconds);
-            Fail("stuck waiting for " + what + " (gave up after " + budget + ")");
-        }
-        Frame();
-    }
-}
-
-void Autoplay::Tap(float x, float y) {
+PlayStep Autoplay::Tap(float x, float y) {
     Engine::InputInjector::TouchBegin(0, {x, y});
-    WaitFrames(2);
+    PLAY_AWAIT(WaitFrames(2));
     Engine::InputInjector::TouchEnd(0);
-    WaitFrames(2);
+    PLAY_AWAIT(WaitFrames(2));
 }
 
-void Autoplay::TapControl(const std::string& controlName, const std::function<GameObject*()>& find,
-                          float seconds) {
+PlayStep Autoplay::TapControl(std::string controlName, std::function<GameObject*()> find, float seconds) {
     // A control still sliding or growing into place may move out from under the finger before the
     // release, so the same point has to be on top for a few frames.
     std::optional<Vec2> p, last;
     int steady = 0;
-    WaitUntil(
+    PLAY_AWAIT(WaitUntil(
         [&] {
             GameObject* go = find();
             auto* selectable = go ? go->GetComponent<Engine::Selectable>() : nullptr;
@@ -678,8 +769,8 @@ void Autoplay::TapControl(const std::string& controlName, const std::function<Ga
             last = p;
             return steady >= 3;
         },
-        seconds, "the " + controlName + " to be shown and take a tap");
-    Tap(p->x, p->y);
+        seconds, "the " + controlName + " to be shown and take a tap"));
+    PLAY_AWAIT(Tap(p->x, p->y));
 }
 
 void Autoplay::Reach(const std::string& world, const std::string& name, const std::string& detail) {

@@ -5,6 +5,12 @@
 //     AutoplayResult result = play.Run();
 //     if (!result.ok) std::fprintf(stderr, "%s\n", result.error.c_str());
 //
+// Run steps the runtime itself until the end. Where something else owns the loop (a browser's animation
+// frames), the same play advances by one frame per call instead, and never blocks:
+//
+//     play.Start();                                // runs up to the first wait, before any frame
+//     ... once per frame: if (!play.Advance(1.0f / 30)) report(play.result());
+//
 // Run loads "Boot" and waits for the menu; then, for each world: turns the menu's pages to it (a turn
 // there and back when it is already shown), taps a decoration of its page once the page has unfolded (the
 // run fails when none floods), presses its play button, and
@@ -32,6 +38,7 @@
 #include <vector>
 
 #include "app/milestones.h"
+#include "app/play_step.h"
 #include "game/flow/game_mode.h"
 
 namespace Engine {
@@ -82,6 +89,7 @@ struct AutoplayResult {
     int frames = 0;
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double stepSeconds = 0.0;  // of the wall time, inside the runtime's frames
 };
 
 class Autoplay {
@@ -91,7 +99,17 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
+    // Plays to the end, stepping the runtime: in real time paced at the target frame rate when
+    // `realtime`, else by `dt` per frame.
     AutoplayResult Run();
+
+    // The stepped form of Run. Start runs the play up to its first wait (a missing scene fails it there,
+    // before any frame). Advance steps the runtime one frame by `dt` game seconds and the play on to its
+    // next wait; false once the play has ended (then result() is complete), also when called again.
+    void Start();
+    bool Advance(float dt);
+    bool finished() const { return finished_; }
+    const AutoplayResult& result() const { return result_; }
 
     // The record of what has been reached so far.
     const MilestoneLog& milestones() const { return *milestones_; }
@@ -99,27 +117,34 @@ public:
 private:
     class PhaseWatch;
     struct Failure;
+    struct Wait;
 
-    void Boot();
-    void PlayWorld(const std::string& world);
-    void OpenWorld(const std::string& world);
-    void ColourLevel(WorldResult& result);
-    void ColourObject(WorldResult& result, int index);
-    void VisitMixingPanel(const std::string& world);
-    void FinalView(WorldResult& result);
-    void GoHome(const std::string& world);
+    PlayStep Main();
+    PlayStep Boot();
+    PlayStep PlayWorld(std::string world);
+    PlayStep OpenWorld(std::string world);
+    PlayStep ColourLevel(WorldResult& result);
+    PlayStep ColourObject(WorldResult& result, int index);
+    PlayStep VisitMixingPanel(std::string world);
+    PlayStep FinalView(WorldResult& result);
+    PlayStep GoHome(std::string world);
 
-    // ---- frames and input ----
-    void Frame();
-    void WaitFrames(int frames);
+    // ---- waits (awaited with PLAY_AWAIT; each frame is stepped by Advance) ----
+    Wait WaitFrames(int frames);
+    Wait WaitUntil(std::function<bool()> done, float seconds, std::string what);
+    // Frames until `done` or the game-time budget runs out; awaiting it gives false when it ran out.
+    Wait Within(std::function<bool()> done, float seconds);
     // Until the object's world transform has not changed for a few frames (an animation has settled).
-    void WaitStill(Engine::GameObject* object, float seconds, const std::string& what);
-    void WaitUntil(const std::function<bool()>& done, float seconds, const std::string& what);
-    // Steps frames until `done` or the game-time budget runs out; false when it ran out.
-    bool Within(const std::function<bool()>& done, float seconds);
-    void Tap(float x, float y);
-    void TapControl(const std::string& controlName, const std::function<Engine::GameObject*()>& find,
-                    float seconds = 8.0f);
+    PlayStep WaitStill(Engine::GameObject* object, float seconds, std::string what);
+    PlayStep Tap(float x, float y);
+    PlayStep TapControl(std::string controlName, std::function<Engine::GameObject*()> find,
+                        float seconds = 8.0f);
+
+    // ---- the driver ----
+    void Frame(float dt);
+    float NextDelta();  // Run's frame time: sleeps to pace a window
+    void Continue();    // resumes the play at its current wait
+    void End(const std::string& error);
     [[noreturn]] void Fail(const std::string& what) const;
     void Reach(const std::string& world, const std::string& name, const std::string& detail);
     std::string Where() const;
@@ -133,6 +158,14 @@ private:
     int frames_ = 0;
     double gameSeconds_ = 0.0;
     double lastFrameWall_ = 0.0;
+    double lastFrameMs_ = 0.0;  // wall time of the last frame
+    double stepSeconds_ = 0.0;
+    double startWall_ = 0.0;
+    PlayStep main_;
+    Wait* wait_ = nullptr;            // the play's current wait, in its coroutine frame
+    std::coroutine_handle<> resume_;  // the step suspended on it
+    bool finished_ = false;
+    AutoplayResult result_;
     std::vector<WorldResult> worlds_;  // the one being played last
     uint32_t choice_ = 0;              // advances through the palette so that parts differ
 };

@@ -12,11 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "app/web_autoplay.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/platform/application.h"
 #include "engine/gpu/display.h"
 #include "engine/gpu/screen.h"
+#include "engine/platform/application.h"
 #include "game/menu/quit_confirmation.h"
 
 extern "C" void worbel_start();
@@ -82,16 +83,21 @@ void StepFrame() {
     FollowCanvasSize();
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::chrono::duration<float>(now - gGame.last).count();
-    // The browser calls at the display's rate; the game asks for fewer frames where it can (30 in the
-    // menu), which spares a tablet's battery. A skipped call draws nothing, so the page keeps the last
-    // frame. The margin keeps a 60 Hz display at an even 30.
-    const int fps = Engine::Application::TargetFrameRate();
-    if (fps > 0 && elapsed < 1.0f / static_cast<float>(fps) - 0.004f) return;
-    // A hidden tab pauses the loop; the first frame back must not jump the game forward by the pause.
-    const float dt = std::min(0.1f, elapsed);
-    gGame.last = now;
+    // A running autoplay steps a frame at every call, by its own game time (the tests wait for its end).
+    if (StudioWorbel::WorbelColors::App::StepWebAutoplay()) {
+        gGame.last = now;
+    } else {
+        // The browser calls at the display's rate; the game asks for fewer frames where it can (30 in
+        // the menu), which spares a tablet's battery. A skipped call draws nothing, so the page keeps
+        // the last frame. The margin keeps a 60 Hz display at an even 30.
+        const int fps = Engine::Application::TargetFrameRate();
+        if (fps > 0 && elapsed < 1.0f / static_cast<float>(fps) - 0.004f) return;
+        // A hidden tab pauses the loop; the first frame back must not jump the game forward by the pause.
+        const float dt = std::min(0.1f, elapsed);
+        gGame.last = now;
+        gGame.runtime->Step(dt);
+    }
     ++gGame.frames;
-    gGame.runtime->Step(dt);
     if (Engine::Scene* active = Engine::SceneManager::GetActiveScene()) gGame.scene = active->name();
     const double seconds = emscripten_get_now() / 1000.0;
     if (seconds - gGame.lastSync >= kSyncSeconds) {
@@ -133,7 +139,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void worbel_start() {
         return;
     }
     FollowCanvasSize();
-    Engine::SceneManager::LoadScene("Boot");
+    if (!StudioWorbel::WorbelColors::App::StartWebAutoplayFromAddress())
+        Engine::SceneManager::LoadScene("Boot");
     // 0: at the browser's animation-frame rate; the runtime paces the game itself.
     emscripten_set_main_loop(StepFrame, 0, false);
 }

@@ -17,6 +17,9 @@ add_custom_target(worbel_cjk_subset DEPENDS "${cjk_subset}")
 add_executable(worbel-colors ${PROJECT_SOURCE_DIR}/app/web_main.cpp ${PROJECT_SOURCE_DIR}/app/web_probe.cpp
                ${PROJECT_SOURCE_DIR}/app/scene_probe.cpp)
 add_dependencies(worbel-colors worbel_cjk_subset)
+# The autoplay, stepped by the page's loop.
+target_sources(worbel-colors PRIVATE ${PROJECT_SOURCE_DIR}/app/web_autoplay.cpp ${PROJECT_SOURCE_DIR}/app/autoplay.cpp
+               ${PROJECT_SOURCE_DIR}/app/milestones.cpp ${PROJECT_SOURCE_DIR}/app/app_options.cpp)
 set_target_properties(worbel-colors PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
 target_link_libraries(worbel-colors PRIVATE worbel_game)
 # Static libraries drop the objects nothing names; the classes' registrations live in exactly those.

@@ -183,6 +183,7 @@ inline bool IsAlive(const Object* object) {
 template <class T>
 struct std::hash<Engine::Ref<T>> {
     size_t operator()(const Engine::Ref<T>& r) const noexcept {
-        return (static_cast<size_t>(r.slot()) << 32) ^ r.generation();
+        // In 64 bits first: size_t has 32 in wasm.
+        return static_cast<size_t>((static_cast<uint64_t>(r.slot()) << 32) ^ r.generation());
     }
 };

@@ -12,6 +12,7 @@
 #include "app/scene_probe.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/gpu/display.h"
 #include "engine/gpu/screen.h"
 #include "engine/platform/application.h"
@@ -257,6 +258,33 @@ TEST_F(AutoplayFailure, StuckLoaderTimesOutOnTheGameClock) {
         << result.error;
     EXPECT_NE(result.error.find("scene \"Boot\""), std::string::npos) << result.error;
     EXPECT_LT(result.gameSeconds, 40.0);
+}
+
+// The stepped form, as a browser's loop drives it: Start steps no frame, each Advance exactly one of the
+// runtime's, and the end comes with the same reason as Run's, after which Advance steps nothing.
+TEST_F(AutoplayFailure, SteppedPlayAdvancesOneFramePerCallToTheSameEnd) {
+    Engine::SceneManager::RegisterSceneText("Boot", R"({ "objects": [ { "name": "Nothing" } ] })");
+    AutoplayOptions options;
+    options.worlds = {"Forest"};
+    options.progress = nullptr;
+    Autoplay play(*runtime_, options);
+    const int64_t first = Engine::Time::frameCount();
+    play.Start();
+    EXPECT_EQ(Engine::Time::frameCount(), first);
+    int calls = 0;
+    for (; play.Advance(0.1f); ++calls) {
+        ASSERT_EQ(Engine::Time::frameCount(), first + calls + 1);
+        ASSERT_LT(calls, 1000) << "the stuck loader's budget never ran out";
+    }
+    EXPECT_TRUE(play.finished());
+    const AutoplayResult& result = play.result();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("stuck waiting for the start-up loader to open the menu"), std::string::npos)
+        << result.error;
+    EXPECT_EQ(result.frames, static_cast<int>(Engine::Time::frameCount() - first));
+    const int64_t end = Engine::Time::frameCount();
+    EXPECT_FALSE(play.Advance(0.1f));
+    EXPECT_EQ(Engine::Time::frameCount(), end);
 }
 
 }  // namespace

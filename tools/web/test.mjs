@@ -275,7 +275,57 @@ const tests = [
       await context.close();
     }
   }],
+  ['the first frame comes within 3 s of the page load', async (page) => {
+    // The runner has just loaded the page in a fresh browser context: nothing cached, nothing stored.
+    const ms = await waitFor(page, 'the first frame', () => page.evaluate(() => window.worbelFirstFrame), 30);
+    if (ms > 3000) throw new Error(`the first frame came ${(ms / 1000).toFixed(2)} s after the page load`);
+    return `after ${(ms / 1000).toFixed(2)} s`;
+  }],
+  ['the autoplay of every world completes', async (page, errors) => {
+    // A wrong request says why, and the game starts as usual.
+    await page.goto(`${url}?autoplay=Nowhere`);
+    await toMenu(page);
+    const wrong = await page.evaluate(() => window.worbelAutoplayState());
+    if (wrong.state !== 'failed' || !wrong.error.includes('unknown world "Nowhere"'))
+      throw new Error(`?autoplay=Nowhere: ${JSON.stringify(wrong)}`);
+    await page.goto('about:blank');  // the runner's page would share the machine with the autoplay
+    const r = await autoplay(['Forest', 'Underwater', 'Farm', 'Candy'], errors);
+    return `${r.frames} frames at 1280x720, ${r.fps.toFixed(1)} frames/s, ` +
+      `${r.frameMs.toFixed(1)} ms of each in the game's step`;
+  }],
 ];
+
+// Plays the worlds with the game's own autoplay (index.html?autoplay=...) in a page of its own, at the
+// desktop autoplay's default size, and waits for its end; fails with the autoplay's reason, or when no
+// milestone has come for two minutes. Every world must end with a photo in the page's file system.
+async function autoplay(worlds, errors) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(`${url}?autoplay=${worlds.join(',')}`);
+    const state = () => page.evaluate(() => window.worbelAutoplayState && window.worbelAutoplayState());
+    let seen = -1, since = Date.now(), s;
+    for (;;) {
+      s = await state();
+      if (s && (s.state === 'passed' || s.state === 'failed')) break;
+      if (s && s.milestones !== seen) { seen = s.milestones; since = Date.now(); }
+      if (Date.now() - since > 120000)
+        throw new Error(`no autoplay milestone for 2 minutes; the last: ${s ? s.last || s.state : 'none'}`);
+      await page.waitForTimeout(1000);
+    }
+    if (s.state !== 'passed') throw new Error(`the autoplay failed: ${s.error}`);
+    const played = s.worlds.map((w) => w.world);
+    if (played.join() !== worlds.join()) throw new Error(`the autoplay played ${played.join()}`);
+    for (const w of s.worlds)
+      if (!w.photo || !(await page.evaluate((path) => Module.FS.analyzePath(path).exists, w.photo)))
+        throw new Error(`${w.world}: its photo "${w.photo}" is not in the page's file system`);
+    return { frames: s.frames, fps: s.frames / s.wallSeconds, frameMs: (1000 * s.stepSeconds) / s.frames };
+  } finally {
+    await context.close();
+  }
+}
 
 const rgb = (c) => c.map((v) => Math.round(v)).join(',');
 // How far apart two colours' shares of red, green and blue are, whatever their brightness.
