@@ -13,6 +13,7 @@ set(_node_excluded
     render/mesh_test.cpp
     render/photo_test.cpp
     render/shader_test.cpp
+    render/scene_warmup_test.cpp
     render/texture_preload_test.cpp
     ui/ui_draw_test.cpp
     # The desktop's pictures folder; the browser build offers files as downloads instead
