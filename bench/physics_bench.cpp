@@ -55,8 +55,8 @@ std::unique_ptr<Mesh> BumpySphere(int rings, int segments, float bump) {
 
 // 500 mesh colliders of 2,000 triangles each (1,000,000 in all) and 500 primitives, in a 40 m cube.
 struct BigScene {
+    std::vector<std::unique_ptr<Mesh>> meshes;  // outlives the runtime's colliders that use them
     std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>();
-    std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<Ray> rays;
     std::vector<Collider*> colliders;
     long triangles = 0;
@@ -95,12 +95,19 @@ struct BigScene {
     }
 };
 
+// The scene is built once for the calls of one benchmark and dropped when it ends, so that benchmarks of
+// other files, each with a runtime of its own, can follow in the same run (one runtime at a time).
+std::unique_ptr<BigScene> gScene;
+struct SceneUse {
+    ~SceneUse() { gScene.reset(); }
+};
 BigScene& Scene() {
-    static BigScene scene;
-    return scene;
+    if (!gScene) gScene = std::make_unique<BigScene>();
+    return *gScene;
 }
 
 void BM_RaycastNearest(benchmark::State& state) {
+    SceneUse use;
     BigScene& scene = Scene();
     size_t i = 0, hits = 0;
     for (auto _ : state) {
@@ -115,6 +122,7 @@ BENCHMARK(BM_RaycastNearest)->Unit(benchmark::kMicrosecond);
 
 // The same casts with the per-query move check off: the cost of the query proper.
 void BM_RaycastNearestNoAutoSync(benchmark::State& state) {
+    SceneUse use;
     BigScene& scene = Scene();
     Physics::autoSyncTransforms = false;
     size_t i = 0;
@@ -127,6 +135,7 @@ void BM_RaycastNearestNoAutoSync(benchmark::State& state) {
 BENCHMARK(BM_RaycastNearestNoAutoSync)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAll(benchmark::State& state) {
+    SceneUse use;
     BigScene& scene = Scene();
     size_t i = 0, hits = 0;
     for (auto _ : state) {
@@ -146,6 +155,7 @@ struct NoCandidates : btBroadphaseRayCallback {
 };
 
 void BM_RayMissAgainstBareBroadphase(benchmark::State& state) {
+    SceneUse use;
     BigScene& scene = Scene();
     btDbvtBroadphase bare;
     for (Collider* c : scene.colliders) {
@@ -193,6 +203,7 @@ BENCHMARK(BM_RayMissAgainstBareBroadphase)->Iterations(1)->Unit(benchmark::kMill
 
 // One collider moved before every cast: the sync finds and updates it.
 void BM_RaycastAfterAMove(benchmark::State& state) {
+    SceneUse use;
     BigScene& scene = Scene();
     Transform* moving = GameObject::Find("Thing")->transform();
     const Vec3 home = moving->position();
@@ -208,7 +219,6 @@ BENCHMARK(BM_RaycastAfterAMove)->Unit(benchmark::kMicrosecond);
 
 // 50 bouncing balls among 200 static colliders on a floor; the balls are thrown again every 100 steps.
 void BM_PhysicsStep50Balls(benchmark::State& state) {
-    if (Runtime::TryCurrent()) Scene().runtime.reset();  // one runtime at a time
     Runtime runtime;
     Random::InitState(11);
     auto* floor = GameObject::Create("Floor")->AddComponent<BoxCollider>();
