@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/scene_probe.h"
-#include "engine/net/web_request.h"
 #include "engine/gpu/screen.h"
+#include "engine/net/web_request.h"
 #include "game/menu/load_level.h"
 #include "game/painting/color_button.h"
 #include "game/painting/part_touch.h"
