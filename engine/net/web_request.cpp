@@ -104,47 +104,32 @@ WebRequest::~WebRequest() {
     if (easy_) Curl().easy_cleanup(static_cast<CURL*>(easy_));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, Kind kind, const Options& options) {
-    std::shared_ptr<WebRequest> r(new WebRequest(url, kind, options));
-    if (!IsWebUrl(url)) {
-        r->Finish("only http and https URLs can be fetched: " + url);
-        return r;
-    }
-    WebRequestSystem* system = WebRequestSystem::Current();
-    if (!system) {
-        r->Finish("no engine runtime to run the request");
-        return r;
-    }
-    std::string error;
+bool WebRequest::OpenTransfer(std::string& error) {
     const CurlLibrary* curl = LoadedLibrary(error);
-    if (!curl) {
-        r->Finish(error);
-        return r;
-    }
+    if (!curl) return false;
     CURL* easy = curl->easy_init();
     if (!easy) {
-        r->Finish("cannot create the transfer");
-        return r;
+        error = "cannot create the transfer";
+        return false;
     }
-    r->easy_ = easy;
-    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    easy_ = easy;
+    curl->easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
-    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options.timeoutMs));
-    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options.connectTimeoutMs));
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options_.maxRedirects)));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, options_.timeoutMs));
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, options_.connectTimeoutMs));
     curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
     curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::Write);
-    curl->easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
-    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, r->curlError_);
-    curl->easy_setopt(easy, CURLOPT_PRIVATE, r.get());
-    if (!system->Add(r, error)) r->Finish(error);
-    return r;
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_);
+    curl->easy_setopt(easy, CURLOPT_PRIVATE, this);
+    return true;
 }
 
 size_t WebRequest::Write(char* data, size_t size, size_t count, void* self) {

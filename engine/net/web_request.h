@@ -70,8 +70,11 @@ public:
 private:
     friend class WebRequestSystem;
     WebRequest(std::string url, Kind kind, Options options);
-    // The transport's part: the desktop's in web_request.cpp (curl), the browser's in web_request_web.cpp.
     static std::shared_ptr<WebRequest> Start(const std::string& url, Kind kind, const Options& options);
+    // The transport's part of starting: prepares the transfer before the system takes it, false with the
+    // reason when it cannot. The desktop's is in web_request.cpp (curl), the browser's in
+    // web_request_web.cpp.
+    bool OpenTransfer(std::string& error);
     // "http" or "https" (any case) before "://", and nothing a request line cannot carry.
     static bool IsWebUrl(const std::string& url);
     void Finish(std::string error);

@@ -25,6 +25,22 @@ bool WebRequest::IsWebUrl(const std::string& url) {
 WebRequest::WebRequest(std::string url, Kind kind, Options options)
     : url_(std::move(url)), kind_(kind), options_(options) {}
 
+std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, Kind kind, const Options& options) {
+    std::shared_ptr<WebRequest> r(new WebRequest(url, kind, options));
+    if (!IsWebUrl(url)) {
+        r->Finish("only http and https URLs can be fetched: " + url);
+        return r;
+    }
+    WebRequestSystem* system = WebRequestSystem::Current();
+    if (!system) {
+        r->Finish("no engine runtime to run the request");
+        return r;
+    }
+    std::string error;
+    if (!r->OpenTransfer(error) || !system->Add(r, error)) r->Finish(error);
+    return r;
+}
+
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
     return Start(url, Kind::Data, Options{});
 }

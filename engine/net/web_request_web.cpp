@@ -36,20 +36,8 @@ WebRequest::~WebRequest() {
     if (easy_) emscripten_fetch_close(static_cast<emscripten_fetch_t*>(easy_));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(const std::string& url, Kind kind, const Options& options) {
-    std::shared_ptr<WebRequest> r(new WebRequest(url, kind, options));
-    if (!IsWebUrl(url)) {
-        r->Finish("only http and https URLs can be fetched: " + url);
-        return r;
-    }
-    WebRequestSystem* system = WebRequestSystem::Current();
-    if (!system) {
-        r->Finish("no engine runtime to run the request");
-        return r;
-    }
-    std::string error;
-    if (!system->Add(r, error)) r->Finish(error);
-    return r;
+bool WebRequest::OpenTransfer(std::string&) {
+    return true;  // the system starts the browser's fetch when it takes the request
 }
 
 size_t WebRequest::Write(char*, size_t, size_t, void*) {
